@@ -1,0 +1,149 @@
+// The game window: its controls, its state record and its event handlers. The handlers are
+// defined in the folder of the concern they belong to; this header shows the whole window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+#include "app/toolkit/controls.h"
+#include "app/toolkit/services.h"
+#include "app/toolkit/surface.h"
+#include "app/toolkit/timer.h"
+
+namespace rw {
+
+class frmLevel;
+
+// Booleans of the state record are 16-bit: True is -1, False is 0.
+using VBool = std::int16_t;
+constexpr VBool True = -1;
+constexpr VBool False = 0;
+
+// Layout of the window's drawing surface (the client area below the menu bar), in pixels.
+constexpr int kFormWidthPx = 587;
+constexpr int kFormHeightPx = 414;
+constexpr int kQueueLeftPx = 9;
+
+class frmMain : public Control {
+public:
+    frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level);
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    // ---- Window -------------------------------------------------------------------------
+    Property<std::string> Caption{this, "Vendel Games - Rillowen"};
+    Property<bool> Visible{this, false};
+    Property<int> MousePointer{this, 0};  // 0 default arrow, 2 crosshair
+    Surface Icon;
+    Surface MouseIcon;
+    Surface surface{kFormWidthPx, kFormHeightPx};  // the board and its surround, as pixels
+    Rgb ForeColor = RGB(255, 255, 255);            // drawing colour
+    Rgb FillColor = RGB(255, 255, 255);
+    Rgb BackColor = RGB(0, 0, 128);
+
+    // ---- Controls -----------------------------------------------------------------------
+    ControlArray<Label> Label1;          // 0..5 on the top bar
+    ControlArray<PictureBox> Picture2;   // 0 top bar, 1 new-game button, 2 status, 3 queue, 4 hold
+    ControlArray<PictureHolder> Image3;  // the sprites; Image3(0).Tag is the water direction
+    CommandButton Command1;              // ">>>"
+    MMControl MMControl1;
+    Timer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7;
+
+    // ---- Menus --------------------------------------------------------------------------
+    MenuItem mnuGame{"&Game"};
+    MenuItem mnuNewGame{"&New Game", "F2"};
+    MenuItem mnuPause{"&Pause", "F3"};
+    MenuItem mnuL2{"-"};
+    MenuItem mnuTopScores{"&Top Scores", "F4"};
+    MenuItem mnuResetScores{"&Reset Top Scores"};
+    MenuItem mnuL1{"-"};
+    MenuItem mnuQuit{"&Quit"};
+    MenuItem mnuOptions{"&Options"};
+    MenuItem mnuSound{"&Sound", "F5", true};
+    MenuItem mnuMusic{"&Music", "F6", true};
+    MenuItem mnuVol{"&Volume Control", "F7"};
+    MenuItem mnuDiff{"&Difficulty"};
+    ControlArray<MenuItem> mnuDiffEMH;  // 1 Easy, 2 Medium, 3 Hard
+    MenuItem mnuOptionsBar{"-"};
+    MenuItem mnuOptionsWeb{"&Vendel Games Web", "F8"};
+    MenuItem mnuLevel{"&Start Level"};
+    ControlArray<MenuItem> mnuLevelChoice;  // 1, 5, 9, ... 38 Giving Levels, 39 "-", 40 Bonus Practice
+    MenuItem mnuHelp{"&Help"};
+    MenuItem mnuSing{"Sing Along...", "F9"};
+    MenuItem mnuHelpContents{"&Contents"};
+    MenuItem mnuHelpSearch{"&Search For Help On..."};
+    MenuItem mnuHelpHow{"&How to Use Help..."};
+    MenuItem mnuHelpBar1{"-"};
+    MenuItem mnuAbout{"&About Rillowen...", "F12"};
+    std::vector<MenuItem*> menuBar;  // Game, Options, Start Level, Help
+
+    // ---- State record -------------------------------------------------------------------
+    VBool paused = False;
+    std::int16_t crossSteps = 0;
+    std::string statusText;
+    std::int16_t cellsToGo = 0;
+    std::int16_t spreadStep = 0;
+    VBool blastPending = False;
+    std::int16_t tileIndex = 0;
+    std::int16_t colX = 0;
+    std::int16_t flowX = 0;
+    std::int16_t flowY = 0;
+    std::int16_t iconIndex = 0;
+    std::int16_t rippleRadius = 0;
+    std::int16_t sweepY = 0;
+    std::int16_t clickX = 0;
+    std::int16_t clickY = 0;
+    std::int16_t flowSteps = 0;
+    std::int16_t fillCount = 0;
+    std::int16_t lives = 0;
+    VBool slideMode = False;
+    std::int32_t score = 0;
+
+    // ---- Set-up (app/frm_main_load.cpp) -------------------------------------------------
+    void Form_Load();
+
+    // ---- Board (board/) -----------------------------------------------------------------
+    void ShowStatus();
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void Timer1_Timer();  // queue scroll and blast
+    void Timer2_Timer();  // the water flow
+    void SpillWater();
+    void Command1_Click();
+    void Timer7_Timer();  // basin ripple
+    void PlaceFixtures();
+
+    // ---- Levels (levels/) ---------------------------------------------------------------
+    void StartLevel();
+    void mnuLevelChoice_Click(int Index);
+    void mnuNewGame_Click();
+    void mnuDiffEMH_Click(int Index);
+    void Picture2_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void Picture2_MouseUp(int Index, int Button, int Shift, double X, double Y);
+
+    // ---- Sound and music (media/) -------------------------------------------------------
+    void PlayEffect(const std::string& file);  // the one sound rule: only while mnuSound is checked
+    void Timer3_Timer();                       // the start delay
+    void mnuSound_Click();
+    void mnuMusic_Click();
+    void mnuVol_Click();
+
+    // Draws the navy surround of the board, its white lines and the frames of the new-game
+    // button and the queue, in the current drawing colour.
+    void DrawSurround();
+
+    Services& services() { return services_; }
+    IniStore& ini() { return ini_; }
+
+private:
+    void setUpControls();
+    void setUpMenus();
+    void addScore(std::int32_t points);  // 32-bit wrap, no undefined behaviour
+    void showScore();                   // Label1(3) = score as plain digits
+
+    Services& services_;
+    IniStore& ini_;
+    frmLevel& frmLevel_;
+};
+
+}  // namespace rw

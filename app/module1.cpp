@@ -1,0 +1,15 @@
+// Sub Main: splash first, painted at once, then the main window loads behind it.
+#include "app/module1.h"
+
+namespace rw {
+
+Module1::Module1(Services& s, Clock& clock)
+    : services(s), ini(s.SettingsFolder()), main(s, clock, ini, level), splash(s, clock, main) {}
+
+void Module1::SubMain() {
+    splash.Show();
+    services.DoEvents();
+    main.Form_Load();
+}
+
+}  // namespace rw

@@ -1,0 +1,42 @@
+// Classic-basic helpers the game's rules are written in: numeric value of a text, whole part,
+// boolean texts, 16-bit arithmetic without undefined behaviour.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace rw {
+
+// The numeric value of the leading number in a text: blanks are skipped, then an optional sign,
+// digits, an optional fraction and exponent; anything else ends the number. "" and "abc" give 0,
+// "0010" gives 10, "12ab" gives 12, "&H1F" gives 31.
+double Val(std::string_view text);
+
+// The whole part towards minus infinity, as the classic Int does: Int(2.7) = 2, Int(-2.1) = -3.
+inline std::int32_t Int(double value) {
+    auto whole = static_cast<std::int64_t>(value);
+    if (static_cast<double>(whole) > value) --whole;
+    return static_cast<std::int32_t>(whole);
+}
+
+// The text a check state converts to.
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+// Converts "True", "False" (any letter case) or a number to a check state; anything else,
+// the empty text included, cannot be converted.
+std::optional<bool> TextToBool(std::string_view text);
+
+// Decimal digits of a number with a leading minus sign when negative, as Str$ without its blank.
+std::string Digits(std::int64_t value);
+
+// 16-bit counters wrap the way the two's-complement hardware does, never with undefined behaviour.
+inline std::int16_t Wrap16(std::int64_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+// Lower-case copy of a text (ASCII letters only; other bytes are kept).
+std::string LCase(std::string_view text);
+
+}  // namespace rw

@@ -1,0 +1,34 @@
+// The queue scroll after a move and the blast of a replaced piece, five ticks of Timer1.
+#include "app/frm_main.h"
+#include "app/toolkit/basic.h"
+
+namespace rw {
+
+void frmMain::Timer1_Timer() {
+    if (paused) return;
+    const int frame = Int(Val(Timer1.Tag)) + 1;
+    Timer1.Tag = std::to_string(frame);
+    if (frame < 1 || frame > 5) return;
+
+    // Scroll: the queue slides 10 pixels down and the incoming piece follows from above.
+    Surface& queue = Picture2(3).surface;
+    if (frame == 1) colX = static_cast<std::int16_t>(Int(services_.Rnd() * 7) + 1);
+    queue.copyBlock(queue, 0, -10, 52, 250, 0, 0);
+    queue.paint(Image3(colX).Picture, 0, -50 + 10 * frame);
+
+    if (blastPending) {
+        if (frame >= 2 && frame <= 4) surface.paint(Image3(frame + 198).Picture, clickX, clickY);
+        if (frame == 2) PlayEffect("/explode.wav");
+        if (frame == 5) {
+            surface.copyBlock(Picture2(4).surface, 0, 0, 50, 50, clickX, clickY);
+            Timer1.setInterval(20);
+            blastPending = False;
+        }
+    }
+    if (frame == 5) {
+        Timer1.setEnabled(false);
+        Timer1.Tag = "0";
+    }
+}
+
+}  // namespace rw

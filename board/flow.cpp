@@ -1,0 +1,135 @@
+// The water flow: one tick of Timer2 moves the front pixel by pixel and decides, from the
+// colours it reads, to paint, turn, fill a basin, cross water, pass a portal or spill.
+#include <array>
+
+#include "app/frm_main.h"
+#include "board/colours.h"
+
+namespace rw {
+
+namespace {
+
+struct Offset {
+    int dx, dy;
+};
+struct Turn {
+    Offset test;
+    const char* tag;
+    Offset to;
+};
+// What one step reads and does for one direction; every offset is from the front after its move.
+struct DirectionRule {
+    Offset move;
+    Offset boxFrom, boxTo;          // the water bar painted onto a dry channel
+    Offset basinA, basinB, basinD;  // all three black: the middle of a basin
+    Turn first, second;
+    Offset crossA, crossB;  // both blue: the crossing channel is wet already
+    Offset portalJump;
+};
+
+constexpr std::array<DirectionRule, 4> kRules = {{
+    // "1" right
+    {{1, 0}, {0, -5}, {-1, 4}, {12, -12}, {-12, 12}, {0, -10},
+     {{-5, 10}, "3", {-5, 4}}, {{-5, -10}, "4", {-5, -5}}, {0, -20}, {0, 20}, {-500, 0}},
+    // "2" left
+    {{-1, 0}, {0, -5}, {1, 4}, {12, -12}, {-12, 12}, {0, -10},
+     {{5, 10}, "3", {6, 4}}, {{5, -10}, "4", {6, -5}}, {0, -20}, {0, 20}, {500, 0}},
+    // "3" down
+    {{0, 1}, {-5, 0}, {4, -1}, {12, -12}, {-12, 12}, {-10, 0},
+     {{10, -5}, "1", {4, -5}}, {{-10, -5}, "2", {-5, -5}}, {-20, 0}, {20, 0}, {0, -350}},
+    // "4" up
+    {{0, -1}, {-5, 0}, {4, 1}, {13, -12}, {-13, 12}, {-10, 0},
+     {{10, 5}, "1", {4, 6}}, {{-10, 5}, "2", {-5, 6}}, {-20, 0}, {20, 0}, {0, 350}},
+}};
+
+// The direction code of a tag: 1 to 4, or 0 for anything else.
+int DirectionOf(const std::string& tag) {
+    return tag.size() == 1 && tag[0] >= '1' && tag[0] <= '4' ? tag[0] - '0' : 0;
+}
+
+}  // namespace
+
+void frmMain::Timer2_Timer() {
+    if (paused) return;
+    const int steps = flowSteps + 1;
+    for (int step = 0; step < steps; ++step) {
+        // Cell count: every 50 pixels of progress is a filled cell.
+        fillCount = static_cast<std::int16_t>(fillCount + 1);
+        if (fillCount >= 50) {
+            addScore(50);
+            if (cellsToGo < 1 || !Command1.Enabled) addScore(50);
+            fillCount = 0;
+            showScore();
+            cellsToGo = static_cast<std::int16_t>(cellsToGo - 1);
+            if (cellsToGo == 0) PlayEffect("/bird.wav");
+            ShowStatus();
+        }
+
+        const int direction = DirectionOf(Image3(0).Tag);
+        if (direction == 0) continue;
+        const DirectionRule& rule = kRules[direction - 1];
+        flowX = static_cast<std::int16_t>(flowX + rule.move.dx);
+        flowY = static_cast<std::int16_t>(flowY + rule.move.dy);
+        const int x = flowX, y = flowY;
+        auto at = [&](Offset o) { return surface.Point(x + o.dx, y + o.dy); };
+        const Rgb c = surface.Point(x, y);
+
+        if (c == kChannelBlack) {
+            surface.fillBox(x + rule.boxFrom.dx, y + rule.boxFrom.dy, x + rule.boxTo.dx, y + rule.boxTo.dy,
+                            ForeColor);
+            if (at(rule.basinA) == kChannelBlack && at(rule.basinB) == kChannelBlack &&
+                at(rule.basinD) == kChannelBlack) {
+                Timer2.setEnabled(false);
+                PlayEffect("/water.wav");
+                Timer7.setEnabled(true);
+            }
+        } else if (c == kWallRed) {
+            const Turn* turn = at(rule.first.test) == kChannelBlack    ? &rule.first
+                               : at(rule.second.test) == kChannelBlack ? &rule.second
+                                                                       : nullptr;
+            if (turn) {
+                Image3(0).Tag = turn->tag;
+                flowX = static_cast<std::int16_t>(x + turn->to.dx);
+                flowY = static_cast<std::int16_t>(y + turn->to.dy);
+            } else {
+                SpillWater();
+            }
+        } else if (c == kWaterBlue) {
+            if (fillCount > 0) {
+                addScore(50);
+                showScore();
+            }
+            if (at(rule.crossA) == kWaterBlue && at(rule.crossB) == kWaterBlue)
+                crossSteps = static_cast<std::int16_t>(crossSteps + 1);
+            if (crossSteps > 45) {
+                addScore(10000);
+                crossSteps = 0;
+                showScore();
+            }
+            if (fillCount > 0) PlayEffect("/bonus.wav");
+        } else if (c == kPortalCyan) {
+            flowX = static_cast<std::int16_t>(x + rule.portalJump.dx);
+            flowY = static_cast<std::int16_t>(y + rule.portalJump.dy);
+            addScore(200);
+            showScore();
+        } else {
+            SpillWater();
+        }
+    }
+}
+
+void frmMain::SpillWater() {
+    Command1.Enabled = false;
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+    services_.DoEvents();
+    MMControl1.Command("Stop");
+    MMControl1.Command("close");
+    spreadStep = 0;
+    Timer4.setEnabled(true);
+    statusText = "  Water has spilled.";
+    ShowStatus();
+    PlayEffect("/water.wav");
+}
+
+}  // namespace rw

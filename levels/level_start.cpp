@@ -1,0 +1,115 @@
+// StartLevel: turns whatever is on the screen into a fresh level waiting for its start delay.
+#include <cstdio>
+
+#include "app/frm_main.h"
+#include "app/toolkit/basic.h"
+#include "board/colours.h"
+#include "levels/levels.h"
+
+namespace rw {
+
+namespace {
+// The decimal form of a stored number: whole numbers as plain digits.
+std::string NumberText(double value) {
+    if (value == static_cast<double>(static_cast<long long>(value))) return std::to_string(static_cast<long long>(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+}  // namespace
+
+void frmMain::StartLevel() {
+    services_.Randomize();
+    auto R = [this] { return services_.Rnd(); };
+    auto level = [this] { return Int(Val(Label1(2).Caption.get())); };
+
+    surface.clear(BackColor);
+    ForeColor = kNavy;
+    FillColor = kNavy;
+    DrawSurround();
+
+    // Portals: one column and one row may get a cyan mark at both ends.
+    if (level() == 4 || level() > 7) {
+        flowX = static_cast<std::int16_t>(75 + 50 * Int(R() * 19));
+        flowY = static_cast<std::int16_t>(30 + 50 * Int(R() * 13));
+        if (flowX < 570) {
+            surface.fillBox(flowX, 25, flowX + 50, 29, kPortalCyan);
+            surface.fillBox(flowX, 380, flowX + 50, 384, kPortalCyan);
+        }
+        if (flowY < 375) {
+            surface.fillBox(70, flowY, 74, flowY + 50, kPortalCyan);
+            surface.fillBox(575, flowY, 579, flowY + 50, kPortalCyan);
+        }
+    }
+
+    ForeColor = kWaterBlue;
+    FillColor = kWaterBlue;
+    fillCount = -25;
+    if (level() <= 10) {
+        Timer2.setInterval(100 - 4 * level());
+        flowSteps = 1;
+    } else {
+        Timer2.setInterval(75);
+        flowSteps = 2;
+    }
+    Command1.Enabled = true;
+
+    for (spreadStep = 30; spreadStep <= 330; spreadStep += 50)
+        for (colX = 75; colX <= 525; colX += 50) surface.paint(Image3(0).Picture, colX, spreadStep);
+    for (spreadStep = 1; spreadStep <= 5; ++spreadStep) {
+        colX = static_cast<std::int16_t>(Int(R() * 7) + 1);
+        Picture2(3).surface.paint(Image3(colX).Picture, 0, 50 * (spreadStep - 1));
+    }
+
+    if (IsBonusLevel(level())) {
+        flowX = static_cast<std::int16_t>(175 + 50 * Int(R() * 6));
+        flowY = static_cast<std::int16_t>(130 + 50 * Int(R() * 3));
+        cellsToGo = 0;
+        Timer3.setInterval(20000);
+        slideMode = True;
+        PlaceFixtures();
+        statusText = Label1(2).Caption.get() == "00" ? "  Begining Bonus Practice Level."
+                                                     : "  Begining Bonus Giving Level.";
+    } else {
+        flowX = static_cast<std::int16_t>(125 + 50 * Int(R() * 8));
+        flowY = static_cast<std::int16_t>(80 + 50 * Int(R() * 5));
+        slideMode = False;
+        if (level() > 5) PlaceFixtures();
+        if (level() < 15) {
+            cellsToGo = static_cast<std::int16_t>(level() + 5);
+            Timer3.setInterval(20000 - 1000 * level());
+        } else {
+            cellsToGo = 20;
+            Timer3.setInterval(12000);
+        }
+        statusText = "  Begining Giving Level " + std::to_string(level()) + ".";
+    }
+    ShowStatus();
+
+    tileIndex = static_cast<std::int16_t>(Int(R() * 4) + 100);
+    surface.paint(Image3(tileIndex).Picture, flowX, flowY);
+
+    const std::string best = ini_.ReadIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get());
+    Label1(5).Caption = "000000" + NumberText(Val(best));
+
+    Image3(0).Tag = std::to_string(tileIndex - 99);
+    flowY = static_cast<std::int16_t>(flowY + 25);
+    flowX = static_cast<std::int16_t>(flowX + 25);
+    crossSteps = 0;
+    colX = 0;
+    blastPending = False;
+
+    Timer1.Tag = "0";
+    blastPending = False;
+    Timer1.setInterval(25);
+    for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6}) t->setEnabled(false);
+    Timer1.Tag = "0";
+    Timer5.Tag = "0";
+    Timer6.Tag = "0";
+    Timer2.setEnabled(false);
+    Timer3.setEnabled(true);
+    Timer4.setEnabled(false);
+    Timer5.setEnabled(false);
+}
+
+}  // namespace rw

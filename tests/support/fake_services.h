@@ -1,0 +1,132 @@
+// A scripted stand-in for the platform: answers dialogs from a script, records every sound,
+// music command and started program, and can let virtual time pass while a dialog is open.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/toolkit/services.h"
+#include "app/toolkit/timer.h"
+
+namespace rw::test {
+
+// Thrown by End(): the program ends at once, so nothing after the call may run.
+struct ProgramEnded : std::runtime_error {
+    ProgramEnded() : std::runtime_error("program ended") {}
+};
+
+class FakeServices : public Services {
+public:
+    explicit FakeServices(VirtualClock* clock = nullptr, std::uint32_t seed = 12345)
+        : clock_(clock), random_(seed) {}
+
+    struct Dialog {
+        std::string kind;  // "MsgBox" or "InputBox"
+        std::string prompt;
+        int style = 0;
+        std::string title;
+        std::string defaultText;
+    };
+    struct Answer {
+        int code = mb::AnswerOK;  // message boxes
+        std::string text;         // input boxes
+        std::int64_t openMs = 0;  // virtual time that passes while the dialog is open
+    };
+    struct MusicCommand {
+        std::string command;
+        std::string fileName;
+        std::int32_t from;
+        bool operator==(const MusicCommand&) const = default;
+    };
+
+    // Script and record.
+    std::deque<Answer> answers;  // taken in order; when empty, OK / empty text
+    std::vector<Dialog> dialogs;
+    std::vector<std::string> sounds;  // wave files played, in order
+    std::vector<int> soundFlags;
+    std::vector<MusicCommand> music;
+    std::vector<std::vector<std::string>> started;  // program followed by its arguments
+    std::vector<std::string> printed;               // texts printed on surfaces
+    int popups = 0;
+    int doEvents = 0;
+
+    // Facts the test can change.
+    int waveDevices = 1;
+    std::int32_t sequencerPosition = 0;
+    bool prevInstance = false;
+    bool activated = false;
+    std::string appPath = "/opt/rillowen";
+    std::string settingsFolder;
+    std::vector<std::string> installedPrograms;  // names FindProgram finds (as /usr/bin/<name>)
+    bool startFails = false;
+
+    int MsgBox(const std::string& prompt, int style, const std::string& title) override {
+        dialogs.push_back({"MsgBox", prompt, style, title, {}});
+        Answer a = next();
+        return a.code;
+    }
+    std::string InputBox(const std::string& prompt, const std::string& title,
+                         const std::string& defaultText) override {
+        dialogs.push_back({"InputBox", prompt, 0, title, defaultText});
+        Answer a = next();
+        return a.text;
+    }
+    bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
+        std::vector<std::string> call{program};
+        call.insert(call.end(), args.begin(), args.end());
+        started.push_back(call);
+        return !startFails;
+    }
+    std::string FindProgram(const std::string& name) override {
+        for (const auto& p : installedPrograms)
+            if (p == name) return "/usr/bin/" + name;
+        return {};
+    }
+    void DoEvents() override { ++doEvents; }
+    int WaveOutDeviceCount() override { return waveDevices; }
+    void PlayWave(const std::string& path, int flags) override {
+        sounds.push_back(path);
+        soundFlags.push_back(flags);
+    }
+    void SequencerCommand(const std::string& command, const std::string& fileName,
+                          std::int32_t from) override {
+        music.push_back({command, fileName, from});
+    }
+    std::int32_t SequencerPosition() override { return sequencerPosition; }
+    double Rnd() override { return random_.next(); }
+    void Randomize() override {}  // tests keep the seed they chose
+    std::string AppPath() override { return appPath; }
+    std::string SettingsFolder() override { return settingsFolder; }
+    bool PrevInstance() override { return prevInstance; }
+    void ActivatePrevInstance() override { activated = true; }
+    void End() override { throw ProgramEnded(); }
+    int ScreenWidth() override { return 1024; }
+    int ScreenHeight() override { return 768; }
+    // Every character is as wide as a tenth of the font's point size times seven pixels.
+    int textWidth(const std::string& text, const Font& font) override {
+        return static_cast<int>(text.size()) * font.sizePt10 * 7 / 100;
+    }
+    void PrintText(Surface&, int, int, const std::string& text, const Font&, Rgb) override {
+        printed.push_back(text);
+    }
+    void PopupMenu(MenuItem&) override { ++popups; }
+
+    void seed(std::uint32_t s) { random_.seed(s); }
+
+private:
+    Answer next() {
+        if (answers.empty()) return {};
+        Answer a = answers.front();
+        answers.pop_front();
+        if (a.openMs > 0 && clock_) clock_->advance(a.openMs);
+        return a;
+    }
+
+    VirtualClock* clock_;
+    ClassicRandom random_;
+};
+
+}  // namespace rw::test

@@ -71,7 +71,10 @@ public:
     void markDirty(int left, int top, int right, int bottom);  // right and bottom excluded
     void markAllDirty() { markDirty(0, 0, width_, height_); }
 
-    bool operator==(const Surface& other) const = default;
+    // Equal pixels (transparency included); what is still to be repainted does not count.
+    bool operator==(const Surface& other) const {
+        return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
+    }
 
 private:
     void hspan(int x1, int x2, int y, Rgb colour);

@@ -230,6 +230,8 @@ void IniStore::WriteIni(const std::string& fileName, const std::string& section,
         if (!target) return;
         const FileContent old = ReadWholeFile(*target);
         if (old.state == FileState::kFailed) return;
+        // A file the user has marked read-only stays as it is, as the classic service leaves it.
+        if (old.state == FileState::kRead && (old.mode & S_IWUSR) == 0) return;
         IniDocument document(old.text);
         if (!document.Set(section, key, value)) return;
         const std::string text = document.Text();

@@ -458,6 +458,17 @@ TEST_F(SettingsFile, AtomicWriteLeavesNoTempFileAndKeepsMode) {
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Level 01"), "4");
 }
 
+TEST_F(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
+    const std::string before = "[T]\nk=v\n";
+    WriteFileBytes(IniPath(), before);
+    ASSERT_EQ(chmod(IniPath().c_str(), 0444), 0);
+    IniStore store(root_.string());
+    store.WriteIni(kIniFile, kGameSection, "Sound On", "False");
+    EXPECT_EQ(ReadFileBytes(IniPath()), before);
+    EXPECT_EQ(ModeOf(IniPath()), 0444u);
+    EXPECT_EQ(store.ReadIni(kIniFile, "T", "k"), "v");
+}
+
 TEST_F(SettingsFile, FailedWriteLeavesOldFileAndNoTempFile) {
     const std::string old = "[T]\nk=v\n";
     WriteFileBytes(IniPath(), old);

@@ -1,0 +1,189 @@
+// Tests of the ">>>" speed button: its effect on the flow and the start delay, the pay under
+// super speed, and the switch to the super-speed music.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/board_builder.h"
+#include "support/game_fixture.h"
+
+namespace rw::test {
+namespace {
+
+// The fake platform, also counting how often the sequencer's position is read.
+class CountingServices : public FakeServices {
+  public:
+    using FakeServices::FakeServices;
+    int positionReads = 0;
+    std::int32_t SequencerPosition() override {
+        ++positionReads;
+        return FakeServices::SequencerPosition();
+    }
+};
+
+class Speed : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        services.settingsFolder = folder.path();
+        program = std::make_unique<Module1>(services, clock);
+        program->SubMain();
+        program->splash.Form_Click();
+        m = &program->main;
+        ReadyBareLevel(*m, services);
+        m->score = 0;
+        // Source at column 1, row 3, and straights out to the right edge: the front has 424
+        // steps to x 574 and spills on the 425th.
+        BoardBuilder(*m).source(1, 3, 1);
+        for (int column = 2; column < kColumns; ++column)
+            BoardBuilder(*m).lay(column, 3, piece::kHorizontal);
+    }
+    int played(const std::string& wav) const {
+        return static_cast<int>(std::count(services.sounds.begin(), services.sounds.end(),
+                                           services.appPath + "/" + wav));
+    }
+    std::vector<std::string> commands() const {
+        std::vector<std::string> out;
+        for (const auto& c : services.music) out.push_back(c.command);
+        return out;
+    }
+
+    ScratchFolder folder;
+    VirtualClock clock;
+    CountingServices services{&clock};
+    std::unique_ptr<Module1> program;
+    frmMain* m = nullptr;
+};
+
+// Pressed while the start delay runs: the delay is cancelled and the water runs at once, five
+// steps every 25 ms. Every cell pays 100 although the goal (5) is not met: cells count at
+// steps 75, 125, ..., 425, eight of them, the last in the very step that spills at x 575,
+// which is the fifth step of tick 85, 2125 ms after the press.
+TEST_F(Speed, PressDuringTheStartDelayRunsTheWaterAtOnce) {
+    m->Timer3.setEnabled(true);
+    ASSERT_EQ(m->Timer3.Interval(), 19000);
+    m->cellsToGo = 5;
+    clock.advance(1000);
+
+    m->Command1_Click();
+    EXPECT_EQ(m->statusText, "  Super Speed!");
+    ASSERT_FALSE(services.printed.empty());
+    EXPECT_EQ(services.printed.back(), "  Super Speed!");
+    EXPECT_EQ(played("flower.wav"), 1);
+    EXPECT_FALSE(m->Timer3.Enabled());
+    EXPECT_TRUE(m->Timer2.Enabled());
+    EXPECT_EQ(m->Timer2.Interval(), 25);
+    EXPECT_EQ(m->flowSteps, 4);
+    EXPECT_FALSE(m->Command1.Enabled.get());
+
+    clock.advance(24);
+    EXPECT_EQ(m->fillCount, -25);
+    clock.advance(1);
+    EXPECT_EQ(m->fillCount, -20);
+    EXPECT_EQ(m->flowX, CellX(1) + 25 + 5);
+
+    clock.advance(2125 - 25 - 1);
+    EXPECT_FALSE(m->Timer4.Enabled());
+    clock.advance(1);
+    EXPECT_TRUE(m->Timer4.Enabled()) << "spilled";
+    EXPECT_EQ(m->flowX, 575);
+    EXPECT_EQ(m->score, 8 * 100);
+    EXPECT_EQ(m->cellsToGo, 5 - 8);
+    EXPECT_EQ(played("bird.wav"), 1);
+
+    // The cancelled delay never opens the level music nor starts the flow a second time.
+    clock.advance(30000);
+    EXPECT_EQ(commands(),
+              (std::vector<std::string>{"Stop", "Close", "Open", "Play", "Stop", "close"}));
+    EXPECT_EQ(m->statusText, "  Water has spilled.");
+}
+
+// Pressed while a basin ripple runs: the flow stays halted; the ripple's end starts it at the
+// new pace.
+TEST_F(Speed, PressDuringARippleWaitsForItsEnd) {
+    m->rippleRadius = 1;
+    m->Timer7.setEnabled(true);
+    m->cellsToGo = 0;
+    m->Command1_Click();
+    EXPECT_FALSE(m->Timer2.Enabled());
+    EXPECT_EQ(m->flowSteps, 4);
+
+    clock.advance(17 * 150);
+    EXPECT_FALSE(m->Timer7.Enabled());
+    EXPECT_TRUE(m->Timer2.Enabled());
+    EXPECT_EQ(m->Timer2.Interval(), 25);
+    EXPECT_EQ(m->fillCount, -25);
+    clock.advance(25);
+    EXPECT_EQ(m->fillCount, -20);
+    EXPECT_EQ(m->flowX, CellX(1) + 25 + 5);
+}
+
+// The press does not look at the pause flag.
+TEST_F(Speed, PressActsEvenWhilePaused) {
+    m->paused = True;
+    m->Command1_Click();
+    EXPECT_TRUE(m->Timer2.Enabled());
+    EXPECT_EQ(m->flowSteps, 4);
+    EXPECT_FALSE(m->Command1.Enabled.get());
+}
+
+// With music on: stop and close the piece playing, open the super-speed piece and play it from
+// the position read, less 320 when it is above 321.
+TEST_F(Speed, MusicSwitchesToTheSuperSpeedPiece) {
+    const struct {
+        std::int32_t position, from;
+    } cases[] = {{0, 0}, {321, 321}, {322, 2}, {1000, 680}, {-5, -5}};
+    const std::string giving = services.appPath + "/giving.mid";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        SetUp();
+        m->mnuMusic.Checked = true;
+        m->MMControl1.FileName = services.appPath + "/Rillowen.mid";
+        const std::string old = m->MMControl1.FileName;
+        services.sequencerPosition = c.position;
+        m->Command1_Click();
+        using MC = FakeServices::MusicCommand;
+        EXPECT_EQ(services.music, (std::vector<MC>{{"Stop", old, -1},
+                                                   {"Close", old, -1},
+                                                   {"Open", giving, -1},
+                                                   {"Play", giving, c.from}}));
+        EXPECT_EQ(m->MMControl1.FileName, giving);
+    }
+}
+
+TEST_F(Speed, MusicOffOnlyReadsThePosition) {
+    m->mnuMusic.Checked = false;
+    services.sequencerPosition = 5000;
+    const std::string before = m->MMControl1.FileName;
+    const int reads = services.positionReads;
+    m->Command1_Click();
+    EXPECT_EQ(services.positionReads, reads + 1);
+    EXPECT_TRUE(services.music.empty());
+    EXPECT_EQ(m->MMControl1.FileName, before);
+    EXPECT_TRUE(m->Timer2.Enabled());
+}
+
+// A position beyond 16 bits must not stop the game: the whole switch still happens and the
+// water runs.
+TEST_F(Speed, PositionBeyondSixteenBitsDoesNotStopTheGame) {
+    for (std::int32_t position :
+         {70000, -70000, 32768, -32769, std::numeric_limits<std::int32_t>::max(),
+          std::numeric_limits<std::int32_t>::min()}) {
+        SCOPED_TRACE(position);
+        SetUp();
+        m->mnuMusic.Checked = true;
+        services.sequencerPosition = position;
+        ASSERT_NO_THROW(m->Command1_Click());
+        EXPECT_EQ(commands(), (std::vector<std::string>{"Stop", "Close", "Open", "Play"}));
+        EXPECT_FALSE(m->Command1.Enabled.get());
+        clock.advance(25);
+        EXPECT_EQ(m->fillCount, -20);
+    }
+}
+
+}  // namespace
+}  // namespace rw::test

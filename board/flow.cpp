@@ -52,6 +52,7 @@ int DirectionOf(const std::string& tag) {
 void frmMain::Timer2_Timer() {
     if (paused) return;
     const int steps = flowSteps + 1;
+    PictureHolder& water = Image3(0);  // its Tag is the direction; a turn rewrites it mid-tick
     for (int step = 0; step < steps; ++step) {
         // Cell count: every 50 pixels of progress is a filled cell.
         fillCount = static_cast<std::int16_t>(fillCount + 1);
@@ -65,7 +66,7 @@ void frmMain::Timer2_Timer() {
             ShowStatus();
         }
 
-        const int direction = DirectionOf(Image3(0).Tag);
+        const int direction = DirectionOf(water.Tag);
         if (direction == 0) continue;
         const DirectionRule& rule = kRules[direction - 1];
         flowX = static_cast<std::int16_t>(flowX + rule.move.dx);
@@ -88,7 +89,7 @@ void frmMain::Timer2_Timer() {
                                : at(rule.second.test) == kChannelBlack ? &rule.second
                                                                        : nullptr;
             if (turn) {
-                Image3(0).Tag = turn->tag;
+                water.Tag = turn->tag;
                 flowX = static_cast<std::int16_t>(x + turn->to.dx);
                 flowY = static_cast<std::int16_t>(y + turn->to.dy);
             } else {

@@ -67,10 +67,19 @@ void Surface::hspan(int x1, int x2, int y, Rgb colour) {
 }
 
 void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb colour) {
+    // The flow paints a 10 x 2 bar with this on every step, so it stays a plain loop.
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    int top = std::max(y1, 0), bottom = std::min(y2, height_ - 1);
-    for (int y = top; y <= bottom; ++y) hspan(x1, x2, y, colour);
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, width_ - 1);
+    y2 = std::min(y2, height_ - 1);
+    if (x2 < x1 || y2 < y1) return;
+    const std::uint32_t value = kOpaque | (colour & 0xFFFFFFu);
+    const int w = x2 - x1 + 1;
+    std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y1) * width_ + x1;
+    for (int y = y1; y <= y2; ++y, row += width_)
+        for (int i = 0; i < w; ++i) row[i] = value;
     markDirty(x1, y1, x2 + 1, y2 + 1);
 }
 

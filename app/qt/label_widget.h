@@ -1,0 +1,31 @@
+// Shows a form-model label: its caption in its font and colour, clipped to its own box.
+#pragma once
+
+#include <QWidget>
+
+#include "app/toolkit/controls.h"
+
+namespace rw::qt {
+
+class QtServices;
+
+class LabelWidget : public QWidget {
+  public:
+    LabelWidget(Label& label, QtServices& services, QWidget* parent);
+    ~LabelWidget() override { label_.changed = nullptr; }
+    // Re-reads caption, place, size, colour and visibility from the model.
+    void sync();
+
+    // Where the caption starts inside a box of `boxWidth`. A right-aligned caption that is too
+    // wide shows its last characters: the painter drops leading ones until the rest fits.
+    static int TextLeft(Align align, int boxWidth, int textWidth);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Label& label_;
+    QtServices& services_;
+};
+
+}  // namespace rw::qt

@@ -1,0 +1,105 @@
+// The program's entry: open the display, bind the windows, run Sub Main and the event loop.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/module1.h"
+#include "app/qt/audio_silent.h"
+#include "app/qt/display_check.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_clock.h"
+#include "app/qt/qt_services.h"
+#include "app/qt/splash_window.h"
+#include "app/qt/surface_widget.h"
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+[[noreturn]] void NoDisplay(const std::string& reason) {
+    std::fprintf(stderr, "rillowen: cannot open a display: %s\n", reason.c_str());
+    std::fflush(stderr);
+    _exit(1);
+}
+
+// Until the application exists, Qt's messages are held back: if the platform cannot start,
+// the player gets one clear line instead of a page about plugins.
+struct StartupMessages {
+    std::vector<std::pair<QtMsgType, QString>> held;
+    QString displayError;
+    QtMessageHandler previous = nullptr;
+    bool holding = true;
+};
+StartupMessages startup;
+
+void HoldMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!startup.holding) {
+        startup.previous(type, context, message);
+        return;
+    }
+    if (message.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive))
+        startup.displayError = message.section(QLatin1String(": "), -2).trimmed();
+    if (type == QtFatalMsg) {
+        NoDisplay((startup.displayError.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0)
+                                                  : startup.displayError)
+                      .toStdString());
+    }
+    startup.held.emplace_back(type, message);
+}
+
+void ReleaseMessages() {
+    startup.holding = false;
+    for (const auto& [type, message] : startup.held)
+        startup.previous(type, QMessageLogContext(), message);
+    startup.held.clear();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string reason = rw::qt::MissingDisplayReason(Env("QT_QPA_PLATFORM"), Env("DISPLAY"),
+                                                            Env("WAYLAND_DISPLAY"));
+    if (!reason.empty()) NoDisplay(reason);
+
+    startup.previous = qInstallMessageHandler(HoldMessages);
+    QApplication app(argc, argv);
+    ReleaseMessages();
+    QApplication::setApplicationName(QStringLiteral("Rillowen"));
+    QApplication::setDesktopFileName(QStringLiteral("rillowen"));
+
+    rw::qt::QtServices services(std::make_unique<rw::qt::SilentAudio>());
+    rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
+    rw::Module1 module(services, clock);
+
+    // The windows observe the model from the start, so SubMain's changes show as they happen.
+    rw::qt::SplashWindow splash(module.splash, services);
+    rw::qt::MainWindow window(module.main, services);
+    services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
+    services.menuFor = [&window](rw::MenuItem& item) { return window.menuFor(item); };
+    services.dialogParent = [&]() -> QWidget* {
+        if (window.isVisible()) return &window;
+        if (splash.isVisible()) return &splash;
+        return nullptr;
+    };
+    services.bringToFront = [&] {
+        window.bringToFront();
+        splash.bringToFront();
+    };
+    // The shutdown of the game will take over here; for now closing the window ends the run.
+    window.onClose = [] { QCoreApplication::quit(); };
+
+    module.SubMain();
+    // The main window's widgets are built while the splash is up, not before it shows.
+    QTimer::singleShot(0, &window, [&window] { window.build(); });
+    rw::qt::SurfaceWidget::flushAll();
+    return QApplication::exec();
+}

@@ -1,0 +1,277 @@
+// QtServices: every service of the game's platform interface, bound to Qt.
+#include "app/qt/qt_services.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTime>
+#include <QWindow>
+#include <cstdio>
+
+#include "app/settings.h"
+
+#ifndef RILLOWEN_BUILD_DATA_DIR
+#define RILLOWEN_BUILD_DATA_DIR ""
+#endif
+
+namespace rw::qt {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The game writes line breaks as carriage return + line feed; Qt wants plain line feeds.
+QString DialogText(const std::string& s) {
+    QString t = Q(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+constexpr int kExposeWaitMs = 300;
+
+}  // namespace
+
+QtServices::QtServices(std::unique_ptr<AudioBackend> audio) : audio_(std::move(audio)) {
+    instance_.onActivate = [this] {
+        if (bringToFront) bringToFront();
+    };
+}
+
+QtServices::~QtServices() = default;
+
+QtServices::StyleFields QtServices::SplitStyle(int style) {
+    return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
+}
+
+int QtServices::MsgBox(const std::string& prompt, int style, const std::string& title) {
+    const StyleFields fields = SplitStyle(style);
+    QMessageBox box(dialogParent ? dialogParent() : nullptr);
+    box.setWindowTitle(Q(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DialogText(prompt));
+    switch (fields.icon) {
+        case mb::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case mb::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case mb::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case mb::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    // The buttons in the game's order with the answer codes it tests.
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    switch (fields.buttons) {
+        case 1:
+            choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+            break;
+        case 2:
+            choices = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+            break;
+        case 3:
+            choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+            break;
+        case 4:
+            choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+            break;
+        case 5:
+            choices = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, 1}};
+            break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices) buttons |= c.button;
+    box.setStandardButtons(buttons);
+    const std::size_t preferred = static_cast<std::size_t>(fields.defaultButton);
+    box.setDefaultButton(choices[preferred < choices.size() ? preferred : 0].button);
+    if (repaint) repaint();
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const Choice& c : choices)
+        if (clicked == box.button(c.button)) return c.answer;
+    // Closed without a button (Escape on a box with Cancel, or the close box).
+    return choices.size() == 1 ? choices[0].answer : 2;
+}
+
+std::string QtServices::InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) {
+    if (repaint) repaint();
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent ? dialogParent() : nullptr, Q(title), DialogText(prompt),
+                              QLineEdit::Normal, Q(defaultText), &ok);
+    return ok ? text.toStdString() : std::string();
+}
+
+bool QtServices::StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args) list << Q(a);
+    // Straight to the program, never through a shell: no text of ours is ever interpreted.
+    return QProcess::startDetached(Q(program), list);
+}
+
+std::string QtServices::FindProgram(const std::string& name) {
+    return QStandardPaths::findExecutable(Q(name)).toStdString();
+}
+
+void QtServices::DoEvents() {
+    if (repaint) repaint();
+    QCoreApplication::processEvents();
+    // A window shown just before is painted only once the display server has mapped it; wait
+    // for that briefly, once per window, so that "let it paint" really puts it on screen.
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QWindow* window = w->windowHandle();
+        if (!w->isVisible() || !window || painted_.contains(window)) continue;
+        while (!window->isExposed() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (window->isExposed()) {
+            w->repaint();
+            painted_.insert(window);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+int QtServices::WaveOutDeviceCount() {
+    return audio_->waveOutDeviceCount();
+}
+
+void QtServices::PlayWave(const std::string& path, int flags) {
+    audio_->playWave(path, flags);
+}
+
+void QtServices::SequencerCommand(const std::string& command, const std::string& fileName,
+                                  std::int32_t from) {
+    audio_->sequencerCommand(command, fileName, from);
+}
+
+std::int32_t QtServices::SequencerPosition() {
+    return audio_->sequencerPosition();
+}
+
+double QtServices::Rnd() {
+    return random_.next();
+}
+
+void QtServices::Randomize() {
+    // Milliseconds since midnight, folded into the generator's 24 bits.
+    const auto ms = static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay());
+    random_.seed(ms ^ (ms >> 24) ^ static_cast<std::uint32_t>(getpid()));
+}
+
+std::string QtServices::ChooseAppPath(const std::string& exeDir, const std::string& buildDataDir) {
+    const QString installed = QDir::cleanPath(Q(exeDir) + QStringLiteral("/../share/rillowen"));
+    if (QFileInfo(installed).isDir()) return installed.toStdString();
+    if (!buildDataDir.empty() && QFileInfo(Q(buildDataDir)).isDir())
+        return QDir::cleanPath(Q(buildDataDir)).toStdString();
+    return QDir::cleanPath(Q(exeDir)).toStdString();
+}
+
+std::string QtServices::AppPath() {
+    if (appPath_.empty())
+        appPath_ = ChooseAppPath(QCoreApplication::applicationDirPath().toStdString(),
+                                 RILLOWEN_BUILD_DATA_DIR);
+    return appPath_;
+}
+
+std::string QtServices::SettingsFolder() {
+    return UserConfigFolder();
+}
+
+bool QtServices::PrevInstance() {
+    return instance_.otherCopyRunning();
+}
+
+void QtServices::ActivatePrevInstance() {
+    instance_.activateOther();
+}
+
+void QtServices::End() {
+    // At once: no destructor, no event, no handler of the game may run after this.
+    instance_.close();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+int QtServices::ScreenWidth() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size().width() : 0;
+}
+
+int QtServices::ScreenHeight() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size().height() : 0;
+}
+
+QFont QtServices::qfont(const Font& font) {
+    const int key = font.sizePt10 * 2 + (font.bold ? 1 : 0);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return *it;
+    QFont f = QApplication::font();
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(font.sizePt10 / 10.0);
+    f.setBold(font.bold);
+    fonts_.insert(key, f);
+    return f;
+}
+
+int QtServices::textWidth(const std::string& text, const Font& font) {
+    return QFontMetrics(qfont(font)).horizontalAdvance(Q(text));
+}
+
+void QtServices::PrintText(Surface& surface, int x, int y, const std::string& text,
+                           const Font& font, Rgb colour) {
+    const int w = surface.width(), h = surface.height();
+    if (w <= 0 || h <= 0 || text.empty()) return;
+    // Paints straight into the surface's buffer: the image borrows it, nothing is copied.
+    QImage image(reinterpret_cast<uchar*>(surface.bits()), w, h, w * 4, QImage::Format_RGB32);
+    const QFont f = qfont(font);
+    const QFontMetrics metrics(f);
+    const QString t = Q(text);
+    {
+        QPainter painter(&image);
+        painter.setFont(f);
+        painter.setPen(QColor::fromRgb(colour & 0xFFFFFFu));
+        painter.drawText(QPoint(x, y + metrics.ascent()), t);
+    }
+    surface.markDirty(x - 1, y, x + metrics.horizontalAdvance(t) + 2, y + metrics.height() + 1);
+}
+
+void QtServices::PopupMenu(MenuItem& menu) {
+    QMenu* shown = menuFor ? menuFor(menu) : nullptr;
+    if (!shown) return;
+    if (repaint) repaint();
+    shown->exec(QCursor::pos());
+}
+
+}  // namespace rw::qt

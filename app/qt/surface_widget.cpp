@@ -1,0 +1,117 @@
+// SurfaceWidget: the surface's own buffer wrapped as an image, painted one dirty box at a time.
+#include "app/qt/surface_widget.h"
+
+#include <QImage>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <vector>
+
+namespace rw::qt {
+
+namespace {
+std::vector<SurfaceWidget*>& shown() {
+    static std::vector<SurfaceWidget*> widgets;
+    return widgets;
+}
+}  // namespace
+
+SurfaceWidget::SurfaceWidget(Surface& surface, QWidget* parent)
+    : QWidget(parent), surface_(surface) {
+    // Every pixel is ours: no background fill, no system colours under the picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    shown().push_back(this);
+    syncSize();
+}
+
+SurfaceWidget::~SurfaceWidget() {
+    std::erase(shown(), this);
+}
+
+void SurfaceWidget::flushAll() {
+    for (SurfaceWidget* w : shown()) w->flush();
+}
+
+void SurfaceWidget::syncSize() {
+    if (surface_.width() == shownWidth_ && surface_.height() == shownHeight_) return;
+    shownWidth_ = surface_.width();
+    shownHeight_ = surface_.height();
+    setFixedSize(shownWidth_, shownHeight_);
+    surface_.takeDirty();
+    update();
+}
+
+void SurfaceWidget::setBorderStyle(int style) {
+    if (style == border_) return;
+    border_ = style;
+    update();
+}
+
+void SurfaceWidget::flush() {
+    syncSize();
+    const Rect dirty = surface_.takeDirty();
+    if (dirty.empty()) return;
+    const int shift = border_ ? 1 : 0;
+    update(dirty.left + shift, dirty.top + shift, dirty.right - dirty.left,
+           dirty.bottom - dirty.top);
+}
+
+void SurfaceWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const int w = surface_.width(), h = surface_.height();
+    if (w <= 0 || h <= 0) return;
+    // Wraps the buffer as it is: 0xAARRGGBB rows without padding, which is what RGB32 means.
+    const QImage image(reinterpret_cast<const uchar*>(surface_.bits()), w, h, w * 4,
+                       QImage::Format_RGB32);
+    if (border_ == 0) {
+        const QRect r = event->rect() & QRect(0, 0, w, h);
+        painter.drawImage(r.topLeft(), image, r);
+        return;
+    }
+    // Pressed: the picture sinks by a pixel inside a dark top-left and white bottom-right line.
+    painter.drawImage(QPoint(1, 1), image, QRect(0, 0, w - 2, h - 2));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawLine(0, 0, w - 1, 0);
+    painter.drawLine(0, 0, 0, h - 1);
+    painter.setPen(QColor(255, 255, 255));
+    painter.drawLine(1, h - 1, w - 1, h - 1);
+    painter.drawLine(w - 1, 1, w - 1, h - 1);
+}
+
+void SurfaceWidget::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (mouse) mouse(true, event);
+}
+
+void SurfaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    if (mouse) mouse(false, event);
+}
+
+void SurfaceWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A quick second click is one more click for a player laying pieces, not a different event.
+    mousePressEvent(event);
+}
+
+int ButtonCode(const QMouseEvent* event) {
+    switch (event->button()) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int ShiftCode(const QMouseEvent* event) {
+    const Qt::KeyboardModifiers m = event->modifiers();
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+           (m & Qt::AltModifier ? 4 : 0);
+}
+
+}  // namespace rw::qt

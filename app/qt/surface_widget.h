@@ -1,0 +1,47 @@
+// Shows a form-model surface on screen without copying it, repainting only what changed.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "app/toolkit/surface.h"
+
+namespace rw::qt {
+
+class SurfaceWidget : public QWidget {
+  public:
+    SurfaceWidget(Surface& surface, QWidget* parent = nullptr);
+    ~SurfaceWidget() override;
+
+    // Sends every shown surface's changed part to the screen; run after each game event.
+    static void flushAll();
+
+    // 0 none, 1 a sunken single line around the picture (a pressed button).
+    void setBorderStyle(int style);
+    // Follows a size change of the surface.
+    void syncSize();
+    Surface& surface() { return surface_; }
+
+    // Mouse presses and releases: (press?, event). Unset: the widget takes them and does nothing,
+    // so they never reach the window below (a picture box keeps its clicks to itself).
+    std::function<void(bool, QMouseEvent*)> mouse;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void flush();
+
+    Surface& surface_;
+    int border_ = 0;
+    int shownWidth_ = -1, shownHeight_ = -1;
+};
+
+// Mouse facts in the game's codes: buttons 1 left, 2 right, 4 middle; shift 1, ctrl 2, alt 4.
+int ButtonCode(const QMouseEvent* event);
+int ShiftCode(const QMouseEvent* event);
+
+}  // namespace rw::qt

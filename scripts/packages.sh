@@ -1,0 +1,22 @@
+# Installs the Debian packages a step needs, only those that are missing. Source it, then call
+# ensure_packages NAME...
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=()
+    [ "$(id -u)" = 0 ] || sudo=(sudo)
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}" || return 1
+}
+
+# What building the program needs.
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+    libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core)
+# What the tests need on top: unit-test and benchmark libraries, a private X server and sound
+# server with tools to drive and photograph them, a window manager, and the formatter.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick pulseaudio
+    pulseaudio-utils x11-utils openbox clang-format)

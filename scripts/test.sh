@@ -1,0 +1,47 @@
+#!/bin/bash
+# The whole check, as CI runs it: strict build and every test, the unit tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting.
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/packages.sh"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || { echo "FAILED: installing packages"; exit 1; }
+jobs=2
+failed=()
+
+step() {
+    local name=$1
+    shift
+    echo "==== $name"
+    "$@" || failed+=("$name")
+}
+
+strict="$root/build/ci"
+step "configure (warnings are errors)" cmake -S "$root" -B "$strict" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRILLOWEN_WERROR=ON -DRILLOWEN_GUI=ON \
+    -DRILLOWEN_TESTS=ON -DRILLOWEN_BENCH=ON
+step "build" cmake --build "$strict" -j"$jobs"
+step "tests" ctest --test-dir "$strict" --output-on-failure -j"$jobs" --timeout 300
+
+# The game's rules once more under the sanitizers; the desktop program is left out to save time.
+sanitized="$root/build/sanitize"
+step "configure (sanitizers)" cmake -S "$root" -B "$sanitized" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Debug -DRILLOWEN_SANITIZE=ON -DRILLOWEN_WERROR=ON -DRILLOWEN_GUI=OFF \
+    -DRILLOWEN_TESTS=ON -DRILLOWEN_BENCH=OFF
+step "build (sanitizers)" cmake --build "$sanitized" -j"$jobs"
+step "tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir "$sanitized" --output-on-failure -j"$jobs" --timeout 600
+
+check_format() {
+    local files=()
+    mapfile -d '' files < <(cd "$root" && find . \( -path './build*' -o -path './.git' \) -prune -o \
+        -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+    (cd "$root" && clang-format --dry-run --Werror "${files[@]}")
+}
+step "formatting" check_format
+
+if [ ${#failed[@]} -gt 0 ]; then
+    printf 'FAILED: %s\n' "${failed[@]}"
+    exit 1
+fi
+echo "All checks passed."

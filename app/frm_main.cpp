@@ -80,7 +80,8 @@ void frmMain::setUpControls() {
     Picture2(4).setSize(50, 50);
     Picture2(4).Visible = false;
 
-    for (int index : sprites::Image3Indices()) Image3.add(index).Picture = sprites::Image3Picture(index);
+    for (int index : sprites::Image3Indices())
+        Image3.add(index).Picture = sprites::Image3Picture(index);
 
     Command1.Caption = ">>>";
     Command1.Click = [this] { Command1_Click(); };
@@ -107,9 +108,11 @@ void frmMain::setUpMenus() {
         mnuLevel.items.push_back(&item);
     }
 
-    mnuGame.items = {&mnuNewGame, &mnuPause, &mnuL2, &mnuTopScores, &mnuResetScores, &mnuL1, &mnuQuit};
+    mnuGame.items = {&mnuNewGame,     &mnuPause, &mnuL2,  &mnuTopScores,
+                     &mnuResetScores, &mnuL1,    &mnuQuit};
     mnuOptions.items = {&mnuSound, &mnuMusic, &mnuVol, &mnuDiff, &mnuOptionsBar, &mnuOptionsWeb};
-    mnuHelp.items = {&mnuSing, &mnuHelpContents, &mnuHelpSearch, &mnuHelpHow, &mnuHelpBar1, &mnuAbout};
+    mnuHelp.items = {&mnuSing,    &mnuHelpContents, &mnuHelpSearch,
+                     &mnuHelpHow, &mnuHelpBar1,     &mnuAbout};
     menuBar = {&mnuGame, &mnuOptions, &mnuLevel, &mnuHelp};
 
     mnuNewGame.Click = [this] { mnuNewGame_Click(); };
@@ -120,9 +123,12 @@ void frmMain::setUpMenus() {
 
 void frmMain::addScore(std::int32_t points) {
     // The score is a 32-bit counter; it wraps rather than invoking undefined behaviour.
-    score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) + static_cast<std::uint32_t>(points));
+    score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) +
+                                      static_cast<std::uint32_t>(points));
 }
 
-void frmMain::showScore() { Label1(3).Caption = std::to_string(score); }
+void frmMain::showScore() {
+    Label1(3).Caption = std::to_string(score);
+}
 
 }  // namespace rw

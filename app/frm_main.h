@@ -26,7 +26,7 @@ constexpr int kFormHeightPx = 414;
 constexpr int kQueueLeftPx = 9;
 
 class frmMain : public Control {
-public:
+  public:
     frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level);
     frmMain(const frmMain&) = delete;
     frmMain& operator=(const frmMain&) = delete;
@@ -68,7 +68,8 @@ public:
     MenuItem mnuOptionsBar{"-"};
     MenuItem mnuOptionsWeb{"&Vendel Games Web", "F8"};
     MenuItem mnuLevel{"&Start Level"};
-    ControlArray<MenuItem> mnuLevelChoice;  // 1, 5, 9, ... 38 Giving Levels, 39 "-", 40 Bonus Practice
+    ControlArray<MenuItem>
+        mnuLevelChoice;  // 1, 5, 9, ... 38 Giving Levels, 39 "-", 40 Bonus Practice
     MenuItem mnuHelp{"&Help"};
     MenuItem mnuSing{"Sing Along...", "F9"};
     MenuItem mnuHelpContents{"&Contents"};
@@ -135,11 +136,11 @@ public:
     Services& services() { return services_; }
     IniStore& ini() { return ini_; }
 
-private:
+  private:
     void setUpControls();
     void setUpMenus();
     void addScore(std::int32_t points);  // 32-bit wrap, no undefined behaviour
-    void showScore();                   // Label1(3) = score as plain digits
+    void showScore();                    // Label1(3) = score as plain digits
 
     Services& services_;
     IniStore& ini_;

@@ -22,8 +22,10 @@ void frmMain::Form_Load() {
         mnuMusic.Enabled = false;
         mnuSound.Enabled = false;
     } else {
-        if (auto on = TextToBool(ini_.ReadIni(kIniFile, kGameSection, "Sound On"))) mnuSound.Checked = *on;
-        if (auto on = TextToBool(ini_.ReadIni(kIniFile, kGameSection, "Music On"))) mnuMusic.Checked = *on;
+        if (auto on = TextToBool(ini_.ReadIni(kIniFile, kGameSection, "Sound On")))
+            mnuSound.Checked = *on;
+        if (auto on = TextToBool(ini_.ReadIni(kIniFile, kGameSection, "Music On")))
+            mnuMusic.Checked = *on;
     }
 
     // 2. Difficulty: the stored digit picks the item; a value that is no item checks none.
@@ -98,7 +100,8 @@ void frmMain::Form_Load() {
     // 13. Welcome text: the notice is pushed right until it ends near the bar's right edge.
     Label& welcome = Label1(0);
     for (int n = 0; n <= 100; ++n) {
-        welcome.Caption = "  Welcome to Rillowen v1.0" + std::string(static_cast<std::size_t>(n), ' ') + kNotice;
+        welcome.Caption =
+            "  Welcome to Rillowen v1.0" + std::string(static_cast<std::size_t>(n), ' ') + kNotice;
         if (welcome.Width() > Picture2(2).Width() - 5) break;
     }
     statusText = welcome.Caption;

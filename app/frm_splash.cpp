@@ -58,8 +58,12 @@ void frmSplash::Form_Click() {
     Label1(1).Visible = true;
 }
 
-void frmSplash::Form_KeyPress(int) { Form_Click(); }
+void frmSplash::Form_KeyPress(int) {
+    Form_Click();
+}
 
-void frmSplash::Timer1_Timer() { Form_Click(); }
+void frmSplash::Timer1_Timer() {
+    Form_Click();
+}
 
 }  // namespace rw

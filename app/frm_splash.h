@@ -11,7 +11,7 @@ namespace rw {
 class frmMain;
 
 class frmSplash : public Control {
-public:
+  public:
     frmSplash(Services& services, Clock& clock, frmMain& main);
     frmSplash(const frmSplash&) = delete;
     frmSplash& operator=(const frmSplash&) = delete;
@@ -21,7 +21,7 @@ public:
     Property<int> Top{this};
     Property<int> Width{this, 407};
     Property<int> Height{this, 307};
-    Surface Picture;              // the title artwork, 407 x 307
+    Surface Picture;             // the title artwork, 407 x 307
     ControlArray<Label> Label1;  // 0 "GAME  OVER" in yellow, 1 its red shadow
     Timer Timer1;                // 7 s, enabled when the window loads
 
@@ -33,7 +33,7 @@ public:
     void Form_KeyPress(int KeyAscii);
     void Timer1_Timer();
 
-private:
+  private:
     Services& services_;
     frmMain& main_;
     bool loaded_ = false;

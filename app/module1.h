@@ -9,7 +9,7 @@
 namespace rw {
 
 class Module1 {
-public:
+  public:
     Module1(Services& services, Clock& clock);
     void SubMain();
 

@@ -14,7 +14,7 @@ constexpr const char* kWebSection = "VENDEL GAMES - Web Browser";
 // folder in tests). Each call reads or rewrites the file afresh: other programs may change it
 // between two calls, and nothing is cached.
 class IniStore {
-public:
+  public:
     explicit IniStore(std::string folder);
 
     // The value of `key` in `section`, cut to its first 127 characters; the empty text when
@@ -29,7 +29,7 @@ public:
 
     const std::string& folder() const { return folder_; }
 
-private:
+  private:
     std::string folder_;
 };
 

@@ -10,14 +10,16 @@ void frmMain::ShowStatus() {
     for (iconIndex = cellsToGo; iconIndex >= 1; --iconIndex)
         bar.surface.paint(Image3(300).Picture, 581 - 14 * iconIndex, 2);
     bar.CurrentY = 2;
-    services_.PrintText(bar.surface, bar.CurrentX, bar.CurrentY, statusText, bar.FontStyle, bar.ForeColor);
+    services_.PrintText(bar.surface, bar.CurrentX, bar.CurrentY, statusText, bar.FontStyle,
+                        bar.ForeColor);
 }
 
 void frmMain::DrawSurround() {
     // A sunken frame 3 to 4 pixels outside a box: dark along the top and left, white along
     // the bottom and right.
     auto sunkenFrame = [this](const PictureBox& box, Rgb dark) {
-        const int l = box.Left, t = box.Top, r = box.Left + box.Width() - 1, b = box.Top + box.Height() - 1;
+        const int l = box.Left, t = box.Top, r = box.Left + box.Width() - 1,
+                  b = box.Top + box.Height() - 1;
         for (int d = 3; d <= 4; ++d) {
             surface.line(l - d, t - d, r + d, t - d, dark);
             surface.line(l - d, t - d, l - d, b + d, dark);

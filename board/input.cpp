@@ -32,7 +32,8 @@ void frmMain::Form_MouseDown(int Button, int, double X, double Y) {
 
     // Water at the cell, or just inside the cells below and to the right, makes it final.
     const int x = clickX, y = clickY;
-    const int samples[5][2] = {{x + 25, y}, {x + 25, y + 50}, {x, y + 25}, {x + 50, y + 25}, {x + 25, y + 25}};
+    const int samples[5][2] = {
+        {x + 25, y}, {x + 25, y + 50}, {x, y + 25}, {x + 50, y + 25}, {x + 25, y + 25}};
     for (const auto& p : samples)
         if (surface.Point(p[0], p[1]) == kWaterBlue) return;
 

@@ -43,9 +43,10 @@ void frmMain::mnuLevelChoice_Click(int Index) {
         }
     }
     if (Index >= 2 && Index <= 39) {
-        const std::string typed = services_.InputBox(
-            "Starting Level Selection.\r\n\r\nEnter Level " + std::to_string(Index) + "'s Password below.",
-            Caption, Caption);
+        const std::string typed =
+            services_.InputBox("Starting Level Selection.\r\n\r\nEnter Level " +
+                                   std::to_string(Index) + "'s Password below.",
+                               Caption, Caption);
         if (typed.empty()) {
             paused = False;
             return;

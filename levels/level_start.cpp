@@ -11,7 +11,8 @@ namespace rw {
 namespace {
 // The decimal form of a stored number: whole numbers as plain digits.
 std::string NumberText(double value) {
-    if (value == static_cast<double>(static_cast<long long>(value))) return std::to_string(static_cast<long long>(value));
+    if (value == static_cast<double>(static_cast<long long>(value)))
+        return std::to_string(static_cast<long long>(value));
     char text[32];
     std::snprintf(text, sizeof text, "%.15g", value);
     return text;
@@ -89,7 +90,8 @@ void frmMain::StartLevel() {
     tileIndex = static_cast<std::int16_t>(Int(R() * 4) + 100);
     surface.paint(Image3(tileIndex).Picture, flowX, flowY);
 
-    const std::string best = ini_.ReadIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get());
+    const std::string best =
+        ini_.ReadIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get());
     Label1(5).Caption = "000000" + NumberText(Val(best));
 
     Image3(0).Tag = std::to_string(tileIndex - 99);

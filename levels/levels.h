@@ -8,8 +8,18 @@ namespace rw {
 // Level 0 (Bonus Practice) and the bonus giving levels are sliding-tile puzzles.
 inline bool IsBonusLevel(int level) {
     switch (level) {
-        case 0: case 4: case 8: case 12: case 16: case 19: case 22: case 25: case 28: case 31:
-        case 34: case 37:
+        case 0:
+        case 4:
+        case 8:
+        case 12:
+        case 16:
+        case 19:
+        case 22:
+        case 25:
+        case 28:
+        case 31:
+        case 34:
+        case 37:
             return true;
         default:
             return false;

@@ -50,11 +50,8 @@ void frmMain::mnuMusic_Click() {
 void frmMain::mnuVol_Click() {
     // The desktop's own mixer, whichever is installed; none at all is not an error.
     static const std::vector<std::pair<const char*, std::vector<std::string>>> mixers = {
-        {"pavucontrol", {}},
-        {"pavucontrol-qt", {}},
-        {"gnome-control-center", {"sound"}},
-        {"mate-volume-control", {}},
-        {"kmix", {}},
+        {"pavucontrol", {}},         {"pavucontrol-qt", {}}, {"gnome-control-center", {"sound"}},
+        {"mate-volume-control", {}}, {"kmix", {}},
     };
     for (const auto& [name, args] : mixers) {
         const std::string path = services_.FindProgram(name);

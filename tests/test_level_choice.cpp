@@ -14,18 +14,23 @@ namespace {
 constexpr const char* kCaption = "Vendel Games - Rillowen";
 constexpr int kChoices[] = {1, 5, 9, 13, 17, 20, 23, 26, 29, 32, 35, 38, 40};
 
-FakeServices::Answer Yes(std::int64_t openMs = 0) { return {mb::AnswerYes, {}, openMs}; }
-FakeServices::Answer No() { return {mb::AnswerNo, {}, 0}; }
+FakeServices::Answer Yes(std::int64_t openMs = 0) {
+    return {mb::AnswerYes, {}, openMs};
+}
+FakeServices::Answer No() {
+    return {mb::AnswerNo, {}, 0};
+}
 FakeServices::Answer Typed(const std::string& text, std::int64_t openMs = 0) {
     return {mb::AnswerOK, text, openMs};
 }
 
 std::string Prompt(int level) {
-    return "Starting Level Selection.\r\n\r\nEnter Level " + std::to_string(level) + "'s Password below.";
+    return "Starting Level Selection.\r\n\r\nEnter Level " + std::to_string(level) +
+           "'s Password below.";
 }
 
 class LevelChoice : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         start();
         // The flow is not under test here; the start delay may end while time passes.
@@ -51,7 +56,8 @@ protected:
     Surface lifeBar(int lives) {
         const PictureBox& bar = main().Picture2(0);
         Surface expected(bar.Width(), bar.Height(), bar.BackColor);
-        for (int k = 1; k <= lives; ++k) expected.paint(main().Image3(207 + k).Picture, 22 * (k - 1), -11);
+        for (int k = 1; k <= lives; ++k)
+            expected.paint(main().Image3(207 + k).Picture, 22 * (k - 1), -11);
         return expected;
     }
 
@@ -65,8 +71,14 @@ protected:
         Surface topBar;
     };
     Snapshot snapshot() {
-        return {main().Label1(2).Caption, main().Label1(3).Caption, main().statusText, checkedChoices(),
-                main().lives, main().Timer3.Enabled(), services.music.size(), main().Picture2(0).surface};
+        return {main().Label1(2).Caption,
+                main().Label1(3).Caption,
+                main().statusText,
+                checkedChoices(),
+                main().lives,
+                main().Timer3.Enabled(),
+                services.music.size(),
+                main().Picture2(0).surface};
     }
     void expectUnchanged(const Snapshot& before) {
         const Snapshot now = snapshot();
@@ -249,9 +261,7 @@ TEST_F(LevelChoice, TimersStandStillWhileTheDialogsAreOpen) {
 // ---- Setting up the game ------------------------------------------------------------------
 
 TEST_F(LevelChoice, LivesAndLifeIconsFollowTheDifficulty) {
-    const struct {
-        int difficulty, lives;
-    } cases[] = {{1, 3}, {2, 2}, {3, 1}, {1, 3}};
+    const struct { int difficulty, lives; } cases[] = {{1, 3}, {2, 2}, {3, 1}, {1, 3}};
     for (const auto& c : cases) {
         main().mnuDiffEMH_Click(c.difficulty);
         choose(1);
@@ -284,7 +294,8 @@ TEST_F(LevelChoice, ScoreIsResetAndTheMusicStopped) {
     EXPECT_EQ(main().score, 0);
     EXPECT_EQ(main().Label1(3).Caption.get(), "000000");
     const std::string file = services.appPath + "/Rillowen.mid";
-    const std::vector<FakeServices::MusicCommand> expected = {{"Stop", file, -1}, {"close", file, -1}};
+    const std::vector<FakeServices::MusicCommand> expected = {{"Stop", file, -1},
+                                                              {"close", file, -1}};
     EXPECT_EQ(services.music, expected);
     EXPECT_TRUE(main().Timer3.Enabled());  // the level waits for its start delay
 }

@@ -19,7 +19,7 @@ namespace {
 enum : int { kUnknown = -2, kScenery = -1 };
 
 class LevelStart : public GameFixture {
-protected:
+  protected:
     void SetUp() override { start(); }
 
     // Starts the level shown as `caption` with the random numbers of `seed`.
@@ -117,14 +117,21 @@ TEST_F(LevelStart, HighScoreShowsTheStoredValueBehindSixZeros) {
         std::optional<const char*> stored;
         const char* shown;
     } cases[] = {
-        {"05", std::nullopt, "0000000"}, {"05", "1234", "0000001234"}, {"05", "00800", "000000800"},
-        {"05", "xyz", "0000000"},        {"05", "", "0000000"},        {"00", "77", "00000077"},
+        {"05", std::nullopt, "0000000"},
+        {"05", "1234", "0000001234"},
+        {"05", "00800", "000000800"},
+        {"05", "xyz", "0000000"},
+        {"05", "", "0000000"},
+        {"00", "77", "00000077"},
         {"013", "123456", "000000123456"},
     };
     for (const auto& c : cases) {
-        if (c.stored) program().ini.WriteIni(kIniFile, kGameSection, std::string("Level ") + c.caption, *c.stored);
+        if (c.stored)
+            program().ini.WriteIni(kIniFile, kGameSection, std::string("Level ") + c.caption,
+                                   *c.stored);
         begin(c.caption);
-        EXPECT_EQ(main().Label1(5).Caption.get(), c.shown) << c.caption << " " << c.stored.value_or("(none)");
+        EXPECT_EQ(main().Label1(5).Caption.get(), c.shown)
+            << c.caption << " " << c.stored.value_or("(none)");
     }
 }
 
@@ -226,13 +233,14 @@ TEST_F(LevelStart, FixtureCountsAndPlaces) {
         const char* caption;
         int fixtures;  // picks of PlaceFixtures; two may land on one cell
     } cases[] = {{"06", 4}, {"07", 4}, {"09", 5}, {"010", 6}, {"014", 8}, {"04", 3},
-                 {"00", 0}, {"01", 0}, {"02", 0}, {"03", 0}, {"05", 0}};
+                 {"00", 0}, {"01", 0}, {"02", 0}, {"03", 0},  {"05", 0}};
     for (const auto& c : cases) {
         int most = 0;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
             begin(c.caption, seed * 2654435u);
             SCOPED_TRACE(std::string(c.caption) + " seed " + std::to_string(seed));
-            const int sourceColumn = (main().flowX - 25 - 75) / 50, sourceRow = (main().flowY - 25 - 30) / 50;
+            const int sourceColumn = (main().flowX - 25 - 75) / 50,
+                      sourceRow = (main().flowY - 25 - 30) / 50;
             const Board b = board();
             ASSERT_EQ(b.count(kUnknown), 0);
             int fixtures = 0;
@@ -314,7 +322,8 @@ TEST_F(LevelStart, QueueIsFilledWithPlainPieces) {
         for (int slot = 0; slot < 5; ++slot) {
             int found = 0;
             for (int i = 1; i <= 7; ++i)
-                if (Same(main().Picture2(3).surface, 0, 50 * slot, main().Image3(i).Picture)) found = i;
+                if (Same(main().Picture2(3).surface, 0, 50 * slot, main().Image3(i).Picture))
+                    found = i;
             EXPECT_NE(found, 0) << "seed " << seed << " slot " << slot;
             seen.insert(found);
         }
@@ -356,7 +365,7 @@ TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwardsAndTheRippleIsLeftAlone) {
 }
 
 class StartDelay : public LevelStart {
-protected:
+  protected:
     void SetUp() override {
         LevelStart::SetUp();
         begin("03");
@@ -379,7 +388,8 @@ TEST_F(StartDelay, EndsWithTheFlowAndTheLevelMusic) {
     EXPECT_EQ(services.printed.back(), "  Rillowen...");
     // No file is named here: the device opens the piece named last.
     const std::string file = services.appPath + "/Rillowen.mid";
-    const std::vector<FakeServices::MusicCommand> expected = {{"open", file, -1}, {"Play", file, -1}};
+    const std::vector<FakeServices::MusicCommand> expected = {{"open", file, -1},
+                                                              {"Play", file, -1}};
     EXPECT_EQ(services.music, expected);
 }
 

@@ -13,7 +13,7 @@ namespace rw::test {
 namespace {
 
 class Sound : public GameFixture {
-protected:
+  protected:
     void SetUp() override {
         start();
         main().Timer2.handler = nullptr;  // the flow itself is not under test here
@@ -81,7 +81,8 @@ TEST_F(Sound, MusicOffStopsAtOnceAndOnWaitsForTheNextStartDelay) {
     EXPECT_FALSE(m.mnuMusic.Checked);
     EXPECT_EQ(m.mnuMusic.PictureIndex.get(), 7);
     const std::string piece = file("/Rillowen.mid");
-    const std::vector<FakeServices::MusicCommand> stopped = {{"stop", piece, -1}, {"close", piece, -1}};
+    const std::vector<FakeServices::MusicCommand> stopped = {{"stop", piece, -1},
+                                                             {"close", piece, -1}};
     EXPECT_EQ(services.music, stopped);
 
     services.music.clear();
@@ -92,7 +93,8 @@ TEST_F(Sound, MusicOffStopsAtOnceAndOnWaitsForTheNextStartDelay) {
     EXPECT_TRUE(m.mnuSound.Checked);  // the other switch is not touched
 
     clock.advance(19000);
-    const std::vector<FakeServices::MusicCommand> played = {{"open", piece, -1}, {"Play", piece, -1}};
+    const std::vector<FakeServices::MusicCommand> played = {{"open", piece, -1},
+                                                            {"Play", piece, -1}};
     EXPECT_EQ(services.music, played);
 }
 

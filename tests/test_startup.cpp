@@ -32,10 +32,11 @@ bool Shows(const Surface& s, int x, int y, const Surface& picture, Rgb backgroun
 }
 
 class Startup : public GameFixture {
-protected:
+  protected:
     // Another run of the program on the same settings folder.
     std::unique_ptr<Module1> another() { return std::make_unique<Module1>(services, clock); }
-    void store(const std::string& key, const std::string& value, const std::string& section = kGameSection) {
+    void store(const std::string& key, const std::string& value,
+               const std::string& section = kGameSection) {
         program().ini.WriteIni(kIniFile, section, key, value);
     }
 };
@@ -85,7 +86,8 @@ TEST_F(Startup, SoundAndMusicSwitchesFollowTheirSettings) {
     const struct {
         const char* stored;
         bool checked;
-    } cases[] = {{"False", false}, {"0", false}, {"True", true}, {"-1", true}, {"abc", true}, {"", true}};
+    } cases[] = {{"False", false}, {"0", false},  {"True", true},
+                 {"-1", true},     {"abc", true}, {"", true}};
     for (const auto& c : cases) {
         store("Sound On", c.stored);
         store("Music On", c.stored);
@@ -146,20 +148,30 @@ TEST_F(Startup, MenusCarryTheirCaptionsKeysAndPictures) {
         const char* key;
         int picture;
     } items[] = {
-        {0, 0, "&New Game", "F2", 12},         {0, 1, "&Pause", "F3", 1},
-        {0, 2, "-", "", 0},                    {0, 3, "&Top Scores", "F4", 2},
-        {0, 4, "&Reset Top Scores", "", 8},    {0, 5, "-", "", 0},
-        {0, 6, "&Quit", "", 3},                {1, 0, "&Sound", "F5", 4},
-        {1, 1, "&Music", "F6", 6},             {1, 2, "&Volume Control", "F7", 0},
-        {1, 3, "&Difficulty", "", 0},          {1, 4, "-", "", 0},
-        {1, 5, "&Vendel Games Web", "F8", 9},  {3, 0, "Sing Along...", "F9", 6},
-        {3, 1, "&Contents", "", 10},           {3, 2, "&Search For Help On...", "", 11},
-        {3, 3, "&How to Use Help...", "", 10}, {3, 4, "-", "", 0},
+        {0, 0, "&New Game", "F2", 12},
+        {0, 1, "&Pause", "F3", 1},
+        {0, 2, "-", "", 0},
+        {0, 3, "&Top Scores", "F4", 2},
+        {0, 4, "&Reset Top Scores", "", 8},
+        {0, 5, "-", "", 0},
+        {0, 6, "&Quit", "", 3},
+        {1, 0, "&Sound", "F5", 4},
+        {1, 1, "&Music", "F6", 6},
+        {1, 2, "&Volume Control", "F7", 0},
+        {1, 3, "&Difficulty", "", 0},
+        {1, 4, "-", "", 0},
+        {1, 5, "&Vendel Games Web", "F8", 9},
+        {3, 0, "Sing Along...", "F9", 6},
+        {3, 1, "&Contents", "", 10},
+        {3, 2, "&Search For Help On...", "", 11},
+        {3, 3, "&How to Use Help...", "", 10},
+        {3, 4, "-", "", 0},
         {3, 5, "&About Rillowen...", "F12", 12},
     };
     ASSERT_EQ(m.menuBar.size(), 4u);
     const char* bar[] = {"&Game", "&Options", "&Start Level", "&Help"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(m.menuBar[static_cast<std::size_t>(i)]->Caption.get(), bar[i]);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m.menuBar[static_cast<std::size_t>(i)]->Caption.get(), bar[i]);
     EXPECT_EQ(m.menuBar[0]->items.size(), 7u);
     EXPECT_EQ(m.menuBar[1]->items.size(), 6u);
     EXPECT_EQ(m.menuBar[3]->items.size(), 6u);
@@ -224,7 +236,8 @@ TEST_F(Startup, LayoutOfTheWindow) {
     // Each caption ends 2 pixels left of its number.
     const std::pair<int, int> pairs[] = {{0, 2}, {1, 3}, {4, 5}};
     for (auto [caption, number] : pairs)
-        EXPECT_EQ(m.Label1(caption).Left + m.Label1(caption).Width(), m.Label1(number).Left - 2) << caption;
+        EXPECT_EQ(m.Label1(caption).Left + m.Label1(caption).Width(), m.Label1(number).Left - 2)
+            << caption;
     // With the test's text widths (7 pixels a character at 10 points) that is:
     EXPECT_EQ(m.Label1(4).Left.get(), 493 - 77 - 2);  // "High Score:"
     EXPECT_EQ(m.Label1(1).Left.get(), 299 - 91 - 2);  // "Giving Score:"
@@ -238,7 +251,8 @@ TEST_F(Startup, LayoutOfTheWindow) {
 TEST_F(Startup, QueueHoldsTheFirstFivePiecesAndTheBoardIsGrass) {
     frmMain& m = start();
     for (int n = 1; n <= 5; ++n)
-        EXPECT_TRUE(Shows(m.Picture2(3).surface, 0, 50 * (n - 1), m.Image3(n).Picture, 0)) << "slot " << n;
+        EXPECT_TRUE(Shows(m.Picture2(3).surface, 0, 50 * (n - 1), m.Image3(n).Picture, 0))
+            << "slot " << n;
     int grass = 0;
     for (int y = 30; y <= 330; y += 50)
         for (int x = 75; x <= 525; x += 50) grass += Shows(m.surface, x, y, m.Image3(0).Picture, 0);
@@ -251,7 +265,8 @@ TEST_F(Startup, QueueHoldsTheFirstFivePiecesAndTheBoardIsGrass) {
 TEST_F(Startup, OpeningMusicOnlyWithMusicOn) {
     start();
     const std::string file = services.appPath + "/Rillowen.mid";
-    const std::vector<FakeServices::MusicCommand> expected = {{"Open", file, -1}, {"Play", file, -1}};
+    const std::vector<FakeServices::MusicCommand> expected = {{"Open", file, -1},
+                                                              {"Play", file, -1}};
     EXPECT_EQ(services.music, expected);
 
     store("Music On", "False");
@@ -283,7 +298,7 @@ TEST_F(Startup, WelcomeTextEndsJustBeyondTheStatusBarLessFivePixels) {
 }
 
 class StatusBar : public GameFixture {
-protected:
+  protected:
     void SetUp() override { start(); }
     const Surface& bar() { return main().Picture2(2).surface; }
     Rgb background() { return main().Picture2(2).BackColor; }
@@ -327,7 +342,8 @@ TEST_F(StatusBar, IconsStandRightAlignedEndingAt567) {
 
     main().cellsToGo = 41;
     main().ShowStatus();
-    for (int k = 1; k <= 41; ++k) EXPECT_TRUE(Shows(bar(), 581 - 14 * k, 2, icon(), background())) << k;
+    for (int k = 1; k <= 41; ++k)
+        EXPECT_TRUE(Shows(bar(), 581 - 14 * k, 2, icon(), background())) << k;
     EXPECT_TRUE(plainOutside(7, 581));
 }
 
@@ -360,7 +376,7 @@ TEST_F(Startup, SplashIsCentredWithItsBannerLabelsPlaced) {
     EXPECT_EQ(s.Label1(0).Caption.get(), "GAME  OVER");
     EXPECT_EQ(s.Label1(1).Caption.get(), "GAME  OVER");
     EXPECT_EQ(s.Label1(0).Left + s.Label1(0).Width() / 2, 200);  // centred on x = 200
-    EXPECT_EQ(s.Label1(0).Left.get(), 200 - 126 / 2);             // 10 characters at 18 points
+    EXPECT_EQ(s.Label1(0).Left.get(), 200 - 126 / 2);            // 10 characters at 18 points
     EXPECT_EQ(s.Label1(0).Top.get(), 250);
     EXPECT_EQ(s.Label1(1).Left.get(), s.Label1(0).Left - 2);
     EXPECT_EQ(s.Label1(1).Top.get(), 248);
@@ -379,8 +395,12 @@ TEST_F(Startup, SplashGoesAtAClickAKeyOrAfterSevenSeconds) {
         ASSERT_TRUE(s.Visible);
         ASSERT_TRUE(s.Timer1.Enabled());
         switch (way) {
-            case Way::Click: s.Form_Click(); break;
-            case Way::Key: s.Form_KeyPress('q'); break;
+            case Way::Click:
+                s.Form_Click();
+                break;
+            case Way::Key:
+                s.Form_KeyPress('q');
+                break;
             case Way::Timer:
                 clock.advance(6999);
                 EXPECT_TRUE(s.Visible);

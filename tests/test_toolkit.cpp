@@ -28,10 +28,9 @@ TEST(BasicHelpers, ValTakesTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"", 0},        {"abc", 0},     {"0010", 10},  {"12ab", 12},   {"  42", 42},
-        {"-7", -7},     {"+5", 5},      {"3.5", 3.5},  {".5", 0.5},    {"1.2.3", 1.2},
-        {"1 2", 12},    {"1e3", 1000},  {"-", 0},      {"&H1F", 31},   {"000000800", 800},
-        {"7x9", 7},
+        {"", 0},   {"abc", 0},   {"0010", 10},       {"12ab", 12},   {"  42", 42}, {"-7", -7},
+        {"+5", 5}, {"3.5", 3.5}, {".5", 0.5},        {"1.2.3", 1.2}, {"1 2", 12},  {"1e3", 1000},
+        {"-", 0},  {"&H1F", 31}, {"000000800", 800}, {"7x9", 7},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << '"' << c.text << '"';
 }
@@ -45,11 +44,12 @@ TEST(BasicHelpers, IntRoundsTowardsMinusInfinity) {
 
 TEST(BasicHelpers, TextToBoolConvertsWordsAndNumbersOnly) {
     const std::pair<const char*, std::optional<bool>> cases[] = {
-        {"True", true},  {"False", false}, {"true", true},         {"FALSE", false},
-        {"0", false},    {"-1", true},     {"5", true},            {"abc", std::nullopt},
+        {"True", true},     {"False", false},      {"true", true},       {"FALSE", false},
+        {"0", false},       {"-1", true},          {"5", true},          {"abc", std::nullopt},
         {"", std::nullopt}, {"Yes", std::nullopt}, {"1x", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(TextToBool(text), expected) << '"' << text << '"';
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(TextToBool(text), expected) << '"' << text << '"';
 }
 
 // ---- Surface ------------------------------------------------------------------------------
@@ -130,21 +130,21 @@ Surface Striped(int w, int h, bool byColumn) {
 }
 
 TEST(SurfaceCopyBlock, OverlapWithinOneSurfaceIsAMove) {
-    {   // Five rows moved two rows down: the rows must arrive as they were before the copy.
+    {  // Five rows moved two rows down: the rows must arrive as they were before the copy.
         Surface s = Striped(4, 10, false);
         s.copyBlock(s, 0, 0, 4, 5, 0, 2);
         const Rgb expected[10] = {1, 2, 1, 2, 3, 4, 5, 8, 9, 10};
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 4; ++x) EXPECT_EQ(s.Point(x, y), expected[y]) << "down row " << y;
     }
-    {   // Five rows moved two rows up.
+    {  // Five rows moved two rows up.
         Surface s = Striped(4, 10, false);
         s.copyBlock(s, 0, 2, 4, 5, 0, 0);
         const Rgb expected[10] = {3, 4, 5, 6, 7, 6, 7, 8, 9, 10};
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 4; ++x) EXPECT_EQ(s.Point(x, y), expected[y]) << "up row " << y;
     }
-    {   // Within one row, to the right.
+    {  // Within one row, to the right.
         Surface s = Striped(10, 3, true);
         s.copyBlock(s, 0, 0, 5, 3, 3, 0);
         const Rgb expected[10] = {1, 2, 3, 1, 2, 3, 4, 5, 9, 10};
@@ -154,7 +154,7 @@ TEST(SurfaceCopyBlock, OverlapWithinOneSurfaceIsAMove) {
 
 TEST(SurfaceCopyBlock, BetweenSurfacesWithTheSourcePartlyOutside) {
     const Surface source = Striped(6, 6, true);  // columns 1..6
-    {   // Three columns left of the source copy nothing: the destination keeps its pixels.
+    {  // Three columns left of the source copy nothing: the destination keeps its pixels.
         Surface d(8, 8, kBack);
         d.copyBlock(source, -3, 0, 5, 2, 1, 1);
         for (int x = 0; x < 8; ++x) {
@@ -164,14 +164,14 @@ TEST(SurfaceCopyBlock, BetweenSurfacesWithTheSourcePartlyOutside) {
         }
         EXPECT_EQ(Changed(d, kBack).size(), 4u);
     }
-    {   // Beyond the source's right and bottom edge.
+    {  // Beyond the source's right and bottom edge.
         Surface d(8, 8, kBack);
         d.copyBlock(source, 4, 5, 4, 4, 0, 0);
         EXPECT_EQ(d.Point(0, 0), 5u);
         EXPECT_EQ(d.Point(1, 0), 6u);
         EXPECT_EQ(Changed(d, kBack).size(), 2u);
     }
-    {   // A destination partly off the surface is clipped there.
+    {  // A destination partly off the surface is clipped there.
         Surface d(8, 8, kBack);
         d.copyBlock(source, 0, 0, 6, 6, 5, -4);
         EXPECT_EQ(d.Point(5, 0), 1u);
@@ -194,7 +194,7 @@ TEST(SurfacePaint, KeepsTransparentPixelsAndClips) {
     EXPECT_EQ(Changed(s, kBack).size(), 8u);
 
     Surface corner(6, 6, kBack);
-    corner.paint(picture, -1, -1);  // only the picture's lower right 2 x 2 lands
+    corner.paint(picture, -1, -1);         // only the picture's lower right 2 x 2 lands
     EXPECT_EQ(corner.Point(0, 0), kBack);  // picture (1, 1) is transparent
     EXPECT_EQ(corner.Point(1, 0), kInk);
     EXPECT_EQ(corner.Point(0, 1), kInk);
@@ -342,8 +342,8 @@ TEST(TimerSemantics, TwoTimersTickInTimeOrder) {
     b.setEnabled(true);
     a.setEnabled(true);
     clock.advance(140);
-    const std::vector<std::pair<char, std::int64_t>> expected = {
-        {'a', 30}, {'b', 50}, {'a', 60}, {'a', 90}, {'b', 100}, {'a', 120}};
+    const std::vector<std::pair<char, std::int64_t>> expected = {{'a', 30}, {'b', 50},  {'a', 60},
+                                                                 {'a', 90}, {'b', 100}, {'a', 120}};
     EXPECT_EQ(ticks, expected);
     EXPECT_EQ(clock.now(), 140);
 }

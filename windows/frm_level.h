@@ -7,7 +7,7 @@
 namespace rw {
 
 class frmLevel : public Control {
-public:
+  public:
     frmLevel();
     Property<bool> Visible{this, false};
     Property<int> MousePointer{this, 0};
@@ -18,7 +18,7 @@ public:
     void Load();
     bool loaded() const { return loaded_; }
 
-private:
+  private:
     void Form_Load();
     bool loaded_ = false;
 };

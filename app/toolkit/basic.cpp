@@ -8,8 +8,12 @@
 namespace rw {
 
 namespace {
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 }  // namespace
 
 double Val(std::string_view text) {
@@ -71,7 +75,9 @@ std::optional<bool> TextToBool(std::string_view text) {
     return v != 0.0;
 }
 
-std::string Digits(std::int64_t value) { return std::to_string(value); }
+std::string Digits(std::int64_t value) {
+    return std::to_string(value);
+}
 
 std::string LCase(std::string_view text) {
     std::string out(text);

@@ -22,7 +22,9 @@ inline std::int32_t Int(double value) {
 }
 
 // The text a check state converts to.
-inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+inline const char* BoolText(bool value) {
+    return value ? "True" : "False";
+}
 
 // Converts "True", "False" (any letter case) or a number to a check state; anything else,
 // the empty text included, cannot be converted.

@@ -15,7 +15,7 @@ namespace rw {
 
 // A control tells its view that something about it changed; the view re-reads what it needs.
 class Control {
-public:
+  public:
     std::function<void()> changed;  // set by the view; may be empty
     void notify() const {
         if (changed) changed();
@@ -25,7 +25,7 @@ public:
 // A control property: reads like the plain value, and an assignment tells the owning control.
 template <class T>
 class Property {
-public:
+  public:
     Property(Control* owner, T value = T{}) : owner_(owner), value_(std::move(value)) {}
     Property(const Property&) = delete;
     Property& operator=(const Property&) = delete;
@@ -38,7 +38,7 @@ public:
     operator const T&() const { return value_; }
     const T& get() const { return value_; }
 
-private:
+  private:
     Control* owner_;
     T value_;
 };
@@ -50,7 +50,7 @@ struct Font {
 
 // Measures text for labels that size themselves to their caption.
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual int textWidth(const std::string& text, const Font& font) = 0;
 };
@@ -58,7 +58,7 @@ public:
 enum class Align { Left, Right, Center };
 
 class Label : public Control {
-public:
+  public:
     Property<std::string> Caption{this};
     Property<bool> Visible{this, true};
     Property<int> Left{this};
@@ -73,12 +73,13 @@ public:
     TextMetrics* metrics = nullptr;  // supplied by the form
     // The label's width: its caption's when it sizes itself, else the design width.
     int Width() const {
-        return AutoSize.get() && metrics ? metrics->textWidth(Caption, FontStyle) : DesignWidth.get();
+        return AutoSize.get() && metrics ? metrics->textWidth(Caption, FontStyle)
+                                         : DesignWidth.get();
     }
 };
 
 class CommandButton : public Control {
-public:
+  public:
     Property<std::string> Caption{this};
     Property<bool> Enabled{this, true};
     Property<int> Left{this};
@@ -90,14 +91,14 @@ public:
 
 // A stored picture with a position and a Tag text.
 class PictureHolder : public Control {
-public:
+  public:
     Surface Picture;
     std::string Tag;
 };
 
 // A picture box: a drawing surface placed on a window, with a border.
 class PictureBox : public Control {
-public:
+  public:
     Surface surface;
     Surface Picture;  // the design-time picture, if any
     Property<int> Left{this};
@@ -122,17 +123,20 @@ public:
 };
 
 class MenuItem : public Control {
-public:
+  public:
     MenuItem() = default;
     MenuItem(std::string caption, std::string shortcut = {}, bool checked = false)
-        : Caption(this, std::move(caption)), Checked(this, checked), Shortcut(std::move(shortcut)) {}
+        : Caption(this, std::move(caption)),
+          Checked(this, checked),
+          Shortcut(std::move(shortcut)) {}
 
     Property<std::string> Caption{this};
     Property<bool> Checked{this, false};
     Property<bool> Enabled{this, true};
     Property<bool> Visible{this, true};
-    Property<int> PictureIndex{this, 0};  // picture of the menu image list beside the caption; 0 none
-    std::string Shortcut;                 // "F2", "F12" or empty
+    Property<int> PictureIndex{this,
+                               0};  // picture of the menu image list beside the caption; 0 none
+    std::string Shortcut;           // "F2", "F12" or empty
     std::function<void()> Click;
     std::vector<MenuItem*> items;  // a menu's or submenu's items in order; "-" is a separator
 
@@ -142,7 +146,7 @@ public:
 // A numbered set of controls, indexed as the game's code does: Label1(2), Image3(100).
 template <class T>
 class ControlArray {
-public:
+  public:
     T& operator()(int index) {
         auto it = items_.find(index);
         if (it == items_.end()) throw std::out_of_range("control array element does not exist");
@@ -160,7 +164,7 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-private:
+  private:
     std::map<int, T> items_;
 };
 

@@ -30,7 +30,7 @@ constexpr int kSndAsync = 1;
 constexpr int kSndNoDefault = 2;
 
 class Services : public TextMetrics {
-public:
+  public:
     // Dialogs. Both run modally: timers keep ticking while they are open.
     virtual int MsgBox(const std::string& prompt, int style, const std::string& title) = 0;
     // The text typed, or the empty text when cancelled.
@@ -85,7 +85,7 @@ public:
 
 // The music control of the main window: a sequencer driven by FileName, From and Command.
 class MMControl {
-public:
+  public:
     explicit MMControl(Services& services) : services_(services) {}
     std::string FileName;
     std::string DeviceType = "Sequencer";
@@ -100,13 +100,13 @@ public:
     }
     std::int32_t Position() const { return services_.SequencerPosition(); }
 
-private:
+  private:
     Services& services_;
 };
 
 // The classic 24-bit linear congruential generator: reproducible from a seed.
 class ClassicRandom {
-public:
+  public:
     explicit ClassicRandom(std::uint32_t seed = 0x50000) : state_(seed & 0xFFFFFF) {}
     double next() {
         state_ = (state_ * 1140671485u + 12820163u) & 0xFFFFFFu;
@@ -114,7 +114,7 @@ public:
     }
     void seed(std::uint32_t seed) { state_ = seed & 0xFFFFFF; }
 
-private:
+  private:
     std::uint32_t state_;
 };
 

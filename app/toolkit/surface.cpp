@@ -8,7 +8,9 @@
 
 namespace rw {
 
-Surface::Surface(int width, int height, Rgb background) { resize(width, height, background); }
+Surface::Surface(int width, int height, Rgb background) {
+    resize(width, height, background);
+}
 
 void Surface::resize(int width, int height, Rgb background) {
     width_ = std::max(0, width);
@@ -136,7 +138,8 @@ void Surface::paint(const Surface& picture, int x, int y) {
     int x1 = std::min(picture.width_, width_ - x), y1 = std::min(picture.height_, height_ - y);
     if (x1 <= x0 || y1 <= y0) return;
     for (int py = y0; py < y1; ++py) {
-        const std::uint32_t* src = picture.pixels_.data() + static_cast<std::size_t>(py) * picture.width_;
+        const std::uint32_t* src =
+            picture.pixels_.data() + static_cast<std::size_t>(py) * picture.width_;
         std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y + py) * width_ + x;
         for (int px = x0; px < x1; ++px)
             if (src[px] & kOpaque) dst[px] = src[px];
@@ -146,20 +149,36 @@ void Surface::paint(const Surface& picture, int x, int y) {
 
 void Surface::copyBlock(const Surface& source, int sx, int sy, int w, int h, int dx, int dy) {
     // Clip against the source, then against the destination, shifting both sides alike.
-    if (sx < 0) { w += sx; dx -= sx; sx = 0; }
-    if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+    if (sx < 0) {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0) {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
     w = std::min(w, source.width_ - sx);
     h = std::min(h, source.height_ - sy);
-    if (dx < 0) { w += dx; sx -= dx; dx = 0; }
-    if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+    if (dx < 0) {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
     w = std::min(w, width_ - dx);
     h = std::min(h, height_ - dy);
     if (w <= 0 || h <= 0) return;
     const std::size_t bytes = static_cast<std::size_t>(w) * sizeof(std::uint32_t);
     auto rowCopy = [&](int row) {
-        std::memmove(pixels_.data() + static_cast<std::size_t>(dy + row) * width_ + dx,
-                     source.pixels_.data() + static_cast<std::size_t>(sy + row) * source.width_ + sx,
-                     bytes);
+        std::memmove(
+            pixels_.data() + static_cast<std::size_t>(dy + row) * width_ + dx,
+            source.pixels_.data() + static_cast<std::size_t>(sy + row) * source.width_ + sx, bytes);
     };
     // Within one surface a downward move must copy the bottom rows first.
     if (&source == this && dy > sy) {

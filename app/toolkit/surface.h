@@ -25,7 +25,7 @@ struct Rect {
 };
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height, Rgb background = 0);
 
@@ -76,7 +76,7 @@ public:
         return width_ == other.width_ && height_ == other.height_ && pixels_ == other.pixels_;
     }
 
-private:
+  private:
     void hspan(int x1, int x2, int y, Rgb colour);
 
     int width_ = 0;

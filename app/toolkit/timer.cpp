@@ -56,9 +56,10 @@ void VirtualClock::stop(Timer& timer) {
 void VirtualClock::advance(std::int64_t ms) {
     const std::int64_t end = now_ + ms;
     for (;;) {
-        auto next = std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
-            return a.due != b.due ? a.due < b.due : a.order < b.order;
-        });
+        auto next =
+            std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
         if (next == entries_.end() || next->due > end) break;
         Timer* timer = next->timer;
         now_ = std::max(now_, next->due);

@@ -13,7 +13,7 @@ class Timer;
 // Runs the ticks of enabled timers. The program uses precise toolkit timers; tests use the
 // virtual clock, where time passes only when the test says so.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // (Re)starts the count of a timer: its next tick is one interval from now.
     virtual void start(Timer& timer) = 0;
@@ -26,7 +26,7 @@ public:
 // - A tick never re-enters the timer's own handler while that is still running (a modal box
 //   opened inside the handler lets the clock go on, but not into the same handler).
 class Timer {
-public:
+  public:
     Timer(Clock& clock, int intervalMs, std::string tag = {});
     ~Timer();
     Timer(const Timer&) = delete;
@@ -44,7 +44,7 @@ public:
     void fire();
     bool running() const { return running_; }
 
-private:
+  private:
     Clock& clock_;
     int interval_;
     bool enabled_ = false;
@@ -53,7 +53,7 @@ private:
 
 // Deterministic clock for tests: advance(ms) fires every due tick in time order.
 class VirtualClock : public Clock {
-public:
+  public:
     void start(Timer& timer) override;
     void stop(Timer& timer) override;
 
@@ -64,7 +64,7 @@ public:
     bool runUntil(const std::function<bool()>& done, std::int64_t limitMs);
     std::int64_t now() const { return now_; }
 
-private:
+  private:
     struct Entry {
         Timer* timer;
         std::int64_t due;

@@ -19,7 +19,7 @@ struct ProgramEnded : std::runtime_error {
 };
 
 class FakeServices : public Services {
-public:
+  public:
     explicit FakeServices(VirtualClock* clock = nullptr, std::uint32_t seed = 12345)
         : clock_(clock), random_(seed) {}
 
@@ -116,7 +116,7 @@ public:
 
     void seed(std::uint32_t s) { random_.seed(s); }
 
-private:
+  private:
     Answer next() {
         if (answers.empty()) return {};
         Answer a = answers.front();

@@ -16,9 +16,10 @@ namespace rw::test {
 
 // A fresh, empty folder removed at the end of the test.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "rillowen-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "rillowen-test-XXXXXX").string();
         path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~ScratchFolder() {
@@ -35,14 +36,14 @@ public:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-private:
+  private:
     std::string path_;
 };
 
 // The program's windows, built but not started: call start() to run Sub Main and leave the
 // splash, or drive the windows directly.
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     explicit GameFixture(std::uint32_t seed = 12345) : services(&clock, seed) {
         services.settingsFolder = folder.path();
     }
@@ -68,7 +69,7 @@ protected:
     VirtualClock clock;
     FakeServices services;
 
-private:
+  private:
     std::unique_ptr<Module1> program_;
 };
 

@@ -133,9 +133,6 @@ class frmMain : public Control {
     // button and the queue, in the current drawing colour.
     void DrawSurround();
 
-    Services& services() { return services_; }
-    IniStore& ini() { return ini_; }
-
   private:
     void setUpControls();
     void setUpMenus();

@@ -61,7 +61,6 @@ void frmMain::Form_Load() {
     PictureBox& queue = Picture2(3);
     Picture2(2).Top = kFormHeightPx - Picture2(2).Height();
     queue.setSize(button.Width(), 5 * button.Width());
-    queue.surface.clear(queue.BackColor);
     auto placeLeftOf = [](Label& label, const Label& other) {
         label.Left = other.Left - label.Width() - 2;
     };

@@ -33,7 +33,8 @@ class IniStore {
     std::string folder_;
 };
 
-// The user's configuration folder: $XDG_CONFIG_HOME, else ~/.config.
+// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
+// $HOME/.config, else the current folder.
 std::string UserConfigFolder();
 
 }  // namespace rw

@@ -132,6 +132,8 @@ class frmMain : public Control {
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.
     void DrawSurround();
+    // Paints the grass sprite on all 70 cells, rows in spreadStep and columns in colX.
+    void GrassBoard();
 
   private:
     void setUpControls();

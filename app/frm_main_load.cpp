@@ -86,8 +86,7 @@ void frmMain::Form_Load() {
         queue.surface.paint(Image3(spreadStep).Picture, 0, 50 * (spreadStep - 1));
 
     // 11. Board.
-    for (spreadStep = 30; spreadStep <= 330; spreadStep += 50)
-        for (colX = 75; colX <= 525; colX += 50) surface.paint(Image3(0).Picture, colX, spreadStep);
+    GrassBoard();
 
     // 12. Opening music.
     if (mnuMusic.Checked) {

@@ -14,6 +14,11 @@ void frmMain::ShowStatus() {
                         bar.ForeColor);
 }
 
+void frmMain::GrassBoard() {
+    for (spreadStep = 30; spreadStep <= 330; spreadStep += 50)
+        for (colX = 75; colX <= 525; colX += 50) surface.paint(Image3(0).Picture, colX, spreadStep);
+}
+
 void frmMain::DrawSurround() {
     // A sunken frame 3 to 4 pixels outside a box: dark along the top and left, white along
     // the bottom and right.

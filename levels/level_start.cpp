@@ -55,8 +55,7 @@ void frmMain::StartLevel() {
     }
     Command1.Enabled = true;
 
-    for (spreadStep = 30; spreadStep <= 330; spreadStep += 50)
-        for (colX = 75; colX <= 525; colX += 50) surface.paint(Image3(0).Picture, colX, spreadStep);
+    GrassBoard();
     for (spreadStep = 1; spreadStep <= 5; ++spreadStep) {
         colX = static_cast<std::int16_t>(Int(R() * 7) + 1);
         Picture2(3).surface.paint(Image3(colX).Picture, 0, 50 * (spreadStep - 1));
@@ -101,17 +100,13 @@ void frmMain::StartLevel() {
     colX = 0;
     blastPending = False;
 
-    Timer1.Tag = "0";
-    blastPending = False;
+    // Only the start delay runs; a ripple on Timer7 is left to finish.
     Timer1.setInterval(25);
     for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6}) t->setEnabled(false);
     Timer1.Tag = "0";
     Timer5.Tag = "0";
     Timer6.Tag = "0";
-    Timer2.setEnabled(false);
     Timer3.setEnabled(true);
-    Timer4.setEnabled(false);
-    Timer5.setEnabled(false);
 }
 
 }  // namespace rw

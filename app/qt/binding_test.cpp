@@ -27,8 +27,10 @@ QApplication& App() {
     static int argc = 1;
     static char name[] = "rillowen_qt_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: tearing the application down in exit handlers, after a window has been
+    // shown, crashes inside the platform plugin's input devices.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 class QtBinding : public ::testing::Test {
@@ -281,6 +283,29 @@ TEST_F(QtBinding, MenuItemsFollowTheGameAndQtNeverKeepsItsOwnCheckMark) {
     const QWidget* button = window.board()->childAt(9 + 25, 33 + 25);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->geometry(), QRect(9, 33, 50, 50));
+}
+
+// A game window shown modally holds its caller until the window is hidden, while timers of the
+// game go on ticking behind it.
+TEST_F(QtBinding, ShowModalReturnsOnceTheWindowHidesAndTimersTickMeanwhile) {
+    QtServices services(std::make_unique<SilentAudio>());
+    frmLevel form;
+    QWidget window;
+    services.registerWindow(form, &window);
+    QtClock clock;
+    Timer ticker(clock, 10);
+    int ticks = 0;
+    ticker.handler = [&] {
+        if (++ticks == 5) window.hide();
+    };
+    ticker.setEnabled(true);
+    services.ShowModal(form);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
+
+    frmLevel unknown;  // a window without a widget is not shown and does not block
+    services.ShowModal(unknown);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -272,6 +274,33 @@ void QtServices::PopupMenu(MenuItem& menu) {
     if (!shown) return;
     if (repaint) repaint();
     shown->exec(QCursor::pos());
+}
+
+void QtServices::ShowModal(Control& form) {
+    QPointer<QWidget> widget = windows_.value(&form);
+    if (!widget) return;
+    if (repaint) repaint();
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    // A nested loop, like a dialog's: timers and painting go on until the window is hidden.
+    QEventLoop loop;
+    QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
+    struct HideWatch : QObject {
+        QEventLoop* loop;
+        explicit HideWatch(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) loop->quit();
+            return false;
+        }
+    } watch(&loop);
+    widget->installEventFilter(&watch);
+    if (widget->isVisible()) loop.exec();
+    if (widget) {
+        widget->removeEventFilter(&watch);
+        widget->setWindowModality(Qt::NonModal);
+    }
 }
 
 }  // namespace rw::qt

@@ -45,6 +45,7 @@ class QtServices : public Services {
     void PrintText(Surface& surface, int x, int y, const std::string& text, const Font& font,
                    Rgb colour) override;
     void PopupMenu(MenuItem& menu) override;
+    void ShowModal(Control& form) override;
     int textWidth(const std::string& text, const Font& font) override;
 
     // The toolkit font of a form-model font: the application's sans-serif at its point size.
@@ -56,6 +57,8 @@ class QtServices : public Services {
     std::function<void()> repaint;             // pushes changed pixels to the screen
     std::function<void()> bringToFront;        // run when a later copy asks for us
     SingleInstance& instance() { return instance_; }
+    // Each window of the game tells which widget shows it, so ShowModal can find it.
+    void registerWindow(const Control& form, QWidget* widget) { windows_.insert(&form, widget); }
 
     // Message box style code split into its fields (exposed for tests).
     struct StyleFields {
@@ -74,7 +77,8 @@ class QtServices : public Services {
     ClassicRandom random_;
     SingleInstance instance_;
     QHash<int, QFont> fonts_;
-    QSet<const QWindow*> painted_;  // windows DoEvents has seen on screen once
+    QSet<const QWindow*> painted_;
+    QHash<const Control*, QWidget*> windows_;  // windows DoEvents has seen on screen once
     std::string appPath_;
 };
 

@@ -81,6 +81,11 @@ class Services : public TextMetrics {
 
     // Shows a menu as a pop-up at the pointer.
     virtual void PopupMenu(MenuItem& menu) = 0;
+
+    // Shows one of the game's own windows (interlude, Top Ten, About, the game-over banner)
+    // modally, and returns once the window has hidden itself: its handlers set its Visible to
+    // false. Timers keep ticking while it is open, as behind every other modal box.
+    virtual void ShowModal(Control& form) = 0;
 };
 
 // The music control of the main window: a sequencer driven by FileName, From and Command.

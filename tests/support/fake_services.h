@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -52,6 +53,11 @@ class FakeServices : public Services {
     std::vector<std::string> printed;               // texts printed on surfaces
     int popups = 0;
     int doEvents = 0;
+    // Windows shown modally, in order; each is "open" while its scripted action runs, which
+    // typically lets virtual time pass and then clicks the window away. Without a script the
+    // window is left as the game showed it.
+    std::vector<const Control*> modals;
+    std::deque<std::function<void(Control&)>> modalActions;
 
     // Facts the test can change.
     int waveDevices = 1;
@@ -113,6 +119,13 @@ class FakeServices : public Services {
         printed.push_back(text);
     }
     void PopupMenu(MenuItem&) override { ++popups; }
+    void ShowModal(Control& form) override {
+        modals.push_back(&form);
+        if (modalActions.empty()) return;
+        auto action = std::move(modalActions.front());
+        modalActions.pop_front();
+        action(form);
+    }
 
     void seed(std::uint32_t s) { random_.seed(s); }
 

@@ -10,6 +10,7 @@
 #include "app/toolkit/services.h"
 #include "app/toolkit/surface.h"
 #include "app/toolkit/timer.h"
+#include "windows/frm_about.h"
 
 namespace rw {
 
@@ -129,6 +130,14 @@ class frmMain : public Control {
     void mnuMusic_Click();
     void mnuVol_Click();
 
+    // ---- Help, About and the web launcher (media/help.cpp) -------------------------------
+    void mnuHelpContents_Click();
+    void mnuHelpSearch_Click();
+    void mnuHelpHow_Click();
+    void mnuOptionsWeb_Click();
+    void mnuAbout_Click();
+    frmAbout& aboutBox() { return aboutBox_; }
+
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.
     void DrawSurround();
@@ -144,6 +153,11 @@ class frmMain : public Control {
     Services& services_;
     IniStore& ini_;
     frmLevel& frmLevel_;
+
+    // Help, About and the web launcher.
+    void setUpHelp();
+    void openHelp(int command);
+    frmAbout aboutBox_{services_, ini_, Caption};  // after services_ and ini_: it uses both
 };
 
 }  // namespace rw

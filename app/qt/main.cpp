@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QShortcut>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include <vector>
 
 #include "app/module1.h"
+#include "app/qt/about_window.h"
 #include "app/qt/audio_silent.h"
 #include "app/qt/display_check.h"
+#include "app/qt/help_viewer.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
@@ -94,6 +97,19 @@ int main(int argc, char** argv) {
         window.bringToFront();
         splash.bringToFront();
     };
+    // Help and About: windows of the game, owned by the main window.
+    rw::qt::HelpViewer help(&window);
+    services.helpViewer = [&help](const std::string& file, int command, const std::string& key) {
+        help.run(QString::fromStdString(file), command, QString::fromStdString(key));
+    };
+    rw::qt::AboutWindow about(module.main.aboutBox(), services, &window);
+    services.registerWindow(module.main.aboutBox(), &about);
+    // F1 opens the help's contents, as on every desktop.
+    QShortcut helpKey(QKeySequence(Qt::Key_F1), &window);
+    QObject::connect(&helpKey, &QShortcut::activated, [&module] {
+        module.main.mnuHelpContents_Click();
+        rw::qt::SurfaceWidget::flushAll();
+    });
     // The shutdown of the game will take over here; for now closing the window ends the run.
     window.onClose = [] { QCoreApplication::quit(); };
 

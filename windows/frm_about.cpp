@@ -154,8 +154,12 @@ Surface Emblem() {
                 continue;
             }
             if (d2 > (r - 2) * (r - 2)) {
-                s.PSet(x, y, y < size / 2 ? RGB(255, 255, 255) : RGB(128, 128, 128));
-            } else if (y >= 46) {
+                s.PSet(x, y, kNavy);  // the rim
+            } else if (y < 46) {
+                // A morning sky, pale at the horizon.
+                const int t = y * 255 / 46;
+                s.PSet(x, y, RGB(150 + t * 90 / 255, 200 + t * 50 / 255, 255));
+            } else {
                 // A meadow with a channel of running water across it.
                 Rgb c = grass;
                 if (y == 49 || y == 50 || y == 55 || y == 56) c = wall;
@@ -170,8 +174,7 @@ Surface Emblem() {
         const int half = (y - 8) * 11 / 19;
         s.fillBox(32 - half, y, 32 + half, y, water);
     }
-    s.circle(28, 30, 3, RGB(200, 230, 255), RGB(200, 230, 255));
-    s.fillBox(31, 44, 33, 48, water);
+    s.circle(28, 31, 3, RGB(235, 245, 255), RGB(235, 245, 255));
     return s;
 }
 

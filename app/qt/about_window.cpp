@@ -85,7 +85,8 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
 
     const auto resync = [this] { sync(); };
     form_.changed = resync;
-    for (Label* label : {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
+    for (Label* label :
+         {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
         label->changed = resync;
     form_.cmdOK.changed = resync;
     form_.cmdSysInfo.changed = resync;
@@ -94,10 +95,17 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
 
 AboutWindow::~AboutWindow() {
     form_.changed = nullptr;
-    for (Label* label : {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
+    for (Label* label :
+         {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
         label->changed = nullptr;
     form_.cmdOK.changed = nullptr;
     form_.cmdSysInfo.changed = nullptr;
+}
+
+void AboutWindow::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // Back to the game window, so that its keys work again at once.
+    if (QWidget* owner = parentWidget()) owner->activateWindow();
 }
 
 void AboutWindow::reject() {

@@ -29,6 +29,7 @@ class AboutWindow : public QDialog {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void sync();

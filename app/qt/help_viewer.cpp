@@ -68,7 +68,8 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
     browser_->document()->setDefaultStyleSheet(QString::fromLatin1(kPageStyle));
 
     auto* searchPage = new QWidget(this);
-    auto* prompt = new QLabel(QStringLiteral("&Type a word, or the first letters of one:"), searchPage);
+    auto* prompt =
+        new QLabel(QStringLiteral("&Type a word, or the first letters of one:"), searchPage);
     field_ = new QLineEdit(searchPage);
     field_->setClearButtonEnabled(true);
     prompt->setBuddy(field_);
@@ -141,6 +142,8 @@ void HelpViewer::showCommand(const QString& helpFile, int command, const QString
 void HelpViewer::run(const QString& helpFile, int command, const QString& key) {
     showCommand(helpFile, command, key);
     exec();
+    // Back to the game window, so that its keys work again at once.
+    if (QWidget* owner = parentWidget()) owner->activateWindow();
 }
 
 bool HelpViewer::onSearchPage() const {

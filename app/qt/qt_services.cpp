@@ -308,8 +308,7 @@ std::string QtServices::HelpFile() {
     return AppPath() + "/help/index.html";
 }
 
-std::string QtServices::ShowHelp(const std::string& helpFile, int command,
-                                 const std::string& key) {
+std::string QtServices::ShowHelp(const std::string& helpFile, int command, const std::string& key) {
     if (!helpViewer) return "The help viewer is not available.";
     if (repaint) repaint();
     helpViewer(helpFile, command, key);

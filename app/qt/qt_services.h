@@ -48,8 +48,7 @@ class QtServices : public Services {
     void ShowModal(Control& form) override;
     int textWidth(const std::string& text, const Font& font) override;
     std::string HelpFile() override;
-    std::string ShowHelp(const std::string& helpFile, int command,
-                         const std::string& key) override;
+    std::string ShowHelp(const std::string& helpFile, int command, const std::string& key) override;
     std::string Environment(const std::string& name) override;
 
     // The toolkit font of a form-model font: the application's sans-serif at its point size.

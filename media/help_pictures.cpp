@@ -58,7 +58,8 @@ Surface Board(int columns, int rows, std::initializer_list<int> indices) {
 Surface Queue() {
     Surface s(kCell + 2 * kGapPx, 5 * kCell + 2 * kGapPx, kNavy);
     const int pieces[] = {1, 4, 3, 6, 2};
-    for (int slot = 0; slot < 5; ++slot) s.paint(Sprite(pieces[slot]), kGapPx, kGapPx + slot * kCell);
+    for (int slot = 0; slot < 5; ++slot)
+        s.paint(Sprite(pieces[slot]), kGapPx, kGapPx + slot * kCell);
     return s;
 }
 
@@ -93,8 +94,8 @@ Surface CellsToGo() {
 
 std::vector<HelpPicture> HelpPictures() {
     std::vector<HelpPicture> pictures = {
-        {"pieces.png", Row({Sprite(1), Sprite(2), Sprite(3), Sprite(4), Sprite(5), Sprite(6),
-                            Sprite(7)})},
+        {"pieces.png",
+         Row({Sprite(1), Sprite(2), Sprite(3), Sprite(4), Sprite(5), Sprite(6), Sprite(7)})},
         {"sources.png", Row({Sprite(100), Sprite(101), Sprite(102), Sprite(103)})},
         {"flow.png", Row({Sprite(100), Watered(2), Watered(2, 30), Sprite(4)})},
         {"queue.png", Queue()},
@@ -104,9 +105,9 @@ std::vector<HelpPicture> HelpPictures() {
         {"bonus.png", Row({Sprite(10), Sprite(11)})},
         {"portals.png", Portals()},
         {"scenery.png", Row({sprites::Scenery()})},
-        {"garden.png", Row({Planted(Watered(2), 205), Planted(Watered(2), 206),
-                            Planted(Watered(2), 207), Planted(Watered(4), 209),
-                            Planted(Sprite(101), 210)})},
+        {"garden.png",
+         Row({Planted(Watered(2), 205), Planted(Watered(2), 206), Planted(Watered(2), 207),
+              Planted(Watered(4), 209), Planted(Sprite(101), 210)})},
         {"desert.png", Row({Sprite(0), Sprite(20)})},
         {"puzzle.png", Board(4, 3, {1, 5, 2, 4, 7, 12, 3, 6, 6, 2, 100, 1})},
         {"lives.png", Lives()},

@@ -37,7 +37,7 @@ void Place(Label& label, int left, int top, int width, int height) {
 
 frmAbout::frmAbout(Services& services, const IniStore& ini,
                    const Property<std::string>& mainCaption)
-    : Icon(sprites::ProgramIcon()), services_(services), ini_(ini), mainCaption_(mainCaption) {
+    : services_(services), ini_(ini), mainCaption_(mainCaption) {
     for (Label* label : {&lblTitle, &lblDescription, &Label1, &lblDisclaimer})
         label->metrics = &services_;
     lblTitle.FontStyle = Font{120, true};
@@ -53,8 +53,9 @@ frmAbout::frmAbout(Services& services, const IniStore& ini,
     cmdOK.Click = [this] { cmdOK_Click(); };
     cmdSysInfo.Caption = "&System Info...";
     cmdSysInfo.Click = [this] { cmdSysInfo_Click(); };
-    Image1.add(0).Picture = about_pictures::Emblem();
-    Image1.add(1).Picture = about_pictures::Garden();
+    // The pictures are drawn at the first load: nothing of this window slows the start.
+    Image1.add(0);
+    Image1.add(1);
     Line1.add(0).BorderColor = RGB(128, 128, 128);
     Line1.add(1).BorderColor = RGB(255, 255, 255);
 }
@@ -76,6 +77,12 @@ void frmAbout::Form_Unload() {
 }
 
 void frmAbout::Form_Load() {
+    if (Icon.width() == 0) {
+        Icon = sprites::ProgramIcon();
+        Image1(0).Picture = about_pictures::Emblem();
+        Image1(1).Picture = about_pictures::Garden();
+    }
+
     // 1. Without the companion browser the address is greyed and takes no click.
     Label1.Enabled = !ini_.ReadIni(kIniFile, kWebSection, "Path").empty();
 

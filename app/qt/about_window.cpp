@@ -61,11 +61,7 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     : QDialog(parent), form_(form), services_(services) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setFixedSize(kAboutWidthPx, kAboutHeightPx);
-    for (int i = 0; i < 2; ++i) {
-        auto* picture = new QLabel(this);
-        picture->setPixmap(PixmapOf(form_.Image1(i).Picture));
-        pictures_.push_back(picture);
-    }
+    for (int i = 0; i < 2; ++i) pictures_.push_back(new QLabel(this));
     title_ = new QLabel(this);
     description_ = new QLabel(this);
     disclaimer_ = new QLabel(this);
@@ -144,6 +140,9 @@ void AboutWindow::sync() {
     link_->setFocusPolicy(live ? Qt::StrongFocus : Qt::NoFocus);
     for (int i = 0; i < static_cast<int>(pictures_.size()); ++i) {
         const frmAbout::Image& image = form_.Image1(i);
+        // The form draws its pictures at its first load.
+        if (pictures_[i]->pixmap().isNull() && image.Picture.width() > 0)
+            pictures_[i]->setPixmap(PixmapOf(image.Picture));
         pictures_[i]->setGeometry(image.Left, image.Top, image.Picture.width(),
                                   image.Picture.height());
     }

@@ -92,6 +92,7 @@ TEST_F(HelpAboutBinding, HelpViewerOpensEachCommandsPage) {
     EXPECT_FALSE(viewer.onSearchPage());
     EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("index.html"));
     EXPECT_EQ(viewer.browser()->documentTitle(), QStringLiteral("Rillowen Help Contents"));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rillowen Help"));
 
     viewer.showCommand(file, kHelpOnHelp, QString());
     EXPECT_EQ(viewer.browser()->source().fileName(), QString::fromLatin1(kHelpOnHelpPage));
@@ -100,6 +101,7 @@ TEST_F(HelpAboutBinding, HelpViewerOpensEachCommandsPage) {
     viewer.showCommand(file, kHelpPartialKey, QString());
     EXPECT_TRUE(viewer.onSearchPage());
     EXPECT_TRUE(viewer.searchField()->text().isEmpty());
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rillowen Help - Search"));
     EXPECT_EQ(viewer.topicList()->count(),
               static_cast<int>(MatchTopics(ReadHelpFolder(kHelp.toStdString()), "").size()));
     const int everyTopic = viewer.topicList()->count();
@@ -115,6 +117,7 @@ TEST_F(HelpAboutBinding, HelpViewerOpensEachCommandsPage) {
     QTest::keyClick(viewer.searchField(), Qt::Key_Return);
     EXPECT_FALSE(viewer.onSearchPage());
     EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("basins.html"));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rillowen Help - Basins"));
 }
 
 TEST_F(HelpAboutBinding, BackAndForwardWalkThePagesSeen) {

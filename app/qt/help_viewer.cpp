@@ -101,6 +101,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(browser_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { follow(url); });
     connect(browser_, &QTextBrowser::historyChanged, this, [this] { updateButtons(); });
+    connect(browser_, &QTextBrowser::sourceChanged, this, [this] { updateButtons(); });
     connect(field_, &QLineEdit::textChanged, this, [this] { listTopics(); });
     connect(field_, &QLineEdit::returnPressed, this, [this] { openTopic(); });
     connect(topics_, &QListWidget::itemActivated, this, [this] { openTopic(); });
@@ -204,7 +205,20 @@ void HelpViewer::goForward() {
     updateButtons();
 }
 
+void HelpViewer::updateTitle() {
+    // The window names the page on show, as a browser does; the contents page is the help itself.
+    QString title = QStringLiteral("Rillowen Help");
+    if (onSearchPage()) {
+        title += QStringLiteral(" - Search");
+    } else if (found_ && browser_->source().fileName() != contents_ &&
+               !browser_->documentTitle().isEmpty()) {
+        title += QStringLiteral(" - ") + browser_->documentTitle();
+    }
+    setWindowTitle(title);
+}
+
 void HelpViewer::updateButtons() {
+    updateTitle();
     const bool search = onSearchPage();
     back_->setEnabled(search ? !browser_->source().isEmpty() : browser_->isBackwardAvailable());
     forward_->setEnabled(!search && browser_->isForwardAvailable());

@@ -45,6 +45,7 @@ class HelpViewer : public QDialog {
     void goBack();
     void goForward();
     void updateButtons();
+    void updateTitle();
 
     QString folder_;
     QString contents_;

@@ -68,6 +68,19 @@ xdotool key Escape
 wait_gone "$help" || e2e_fail "Escape did not close the help"
 sleep 0.3
 
+# Help -> Search For Help On...: the search page; "basin" finds the basin topic.
+xdotool key alt+h
+sleep 0.3
+xdotool key s
+search=$(e2e_window "Rillowen Help - Search" 10) || e2e_fail "the search command did not open the search page"
+sleep 0.3
+xdotool type --delay 30 basin
+xdotool key Return
+e2e_window "Rillowen Help - Basins" 10 >/dev/null || e2e_fail "searching for basin did not lead to the basin topic"
+xdotool key Escape
+wait_gone "$search" || e2e_fail "Escape did not close the help"
+sleep 0.3
+
 # F12: the About box; its link starts the stand-in once more.
 xdotool key F12
 about=$(e2e_window "About Vendel Games - Rillowen" 10) || e2e_fail "F12 did not open the About box"

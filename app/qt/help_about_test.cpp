@@ -131,6 +131,11 @@ TEST_F(HelpAboutBinding, BackAndForwardWalkThePagesSeen) {
     ASSERT_TRUE(viewer.forwardButton()->isEnabled());
     viewer.forwardButton()->click();
     EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("scoring.html"));
+    // The keys the help page names for the same.
+    QTest::keyClick(viewer.browser(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("index.html"));
+    QTest::keyClick(viewer.browser(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("scoring.html"));
 }
 
 TEST_F(HelpAboutBinding, EveryPictureOfEveryBuiltPageLoads) {

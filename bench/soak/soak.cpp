@@ -189,7 +189,7 @@ class Soak {
         const double thoughtful = chance(0.2) ? 0.0 : real(0.5, 1.0);
         // Some players never press ">>>"; the others press it some time into the level.
         const std::int64_t speedAtMs =
-            chance(0.4) ? std::numeric_limits<std::int64_t>::max() : uniform(0, 90000);
+            chance(0.4) ? std::numeric_limits<std::int64_t>::max() : uniform(0, 30000);
         const std::int64_t bound = kMaxStartDelayMs + kFlowBoundMs;
 
         while (!m.Timer4.Enabled()) {

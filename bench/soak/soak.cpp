@@ -217,6 +217,8 @@ class Soak {
         // place to let the clock run it to the next level instead.
         if (m.Command1.Enabled.get())
             throw Broken("the speed button is still enabled after the spill");
+        // The whole board once more, in case a drawing routine changed pixels it did not mark.
+        checkBoard(m, /*whole=*/true);
         advance(m, uniform(0, 2000));
         // ---------------------------------------------------------------------------------
 

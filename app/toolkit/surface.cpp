@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace rw {
 
@@ -129,7 +130,11 @@ void Surface::circle(int cx, int cy, int radius, Rgb outline, Rgb fill) {
 }
 
 void Surface::clear(Rgb colour) {
-    std::fill(pixels_.begin(), pixels_.end(), kOpaque | (colour & 0xFFFFFFu));
+    // The C library's wide fill uses the widest stores the processor has; a status bar is
+    // cleared on every filled cell.
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels_.data()),
+                 static_cast<wchar_t>(kOpaque | (colour & 0xFFFFFFu)), pixels_.size());
     markAllDirty();
 }
 
@@ -141,8 +146,8 @@ void Surface::paint(const Surface& picture, int x, int y) {
         const std::uint32_t* src =
             picture.pixels_.data() + static_cast<std::size_t>(py) * picture.width_;
         std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y + py) * width_ + x;
-        for (int px = x0; px < x1; ++px)
-            if (src[px] & kOpaque) dst[px] = src[px];
+        // A select rather than a conditional store, so the compiler can do a row in vectors.
+        for (int px = x0; px < x1; ++px) dst[px] = (src[px] & kOpaque) ? src[px] : dst[px];
     }
     markDirty(x + x0, y + y0, x + x1, y + y1);
 }

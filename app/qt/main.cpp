@@ -70,13 +70,20 @@ int main(int argc, char** argv) {
                                                             Env("WAYLAND_DISPLAY"));
     if (!reason.empty()) NoDisplay(reason);
 
+    // The board changes a few pixels 40 times a second. Through shared memory every such paint
+    // waits for the X server to finish reading the last one (a round trip per frame); sent in
+    // the request itself it needs no answer. A player's own choice in the environment stands.
+    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
     ReleaseMessages();
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 
-    rw::qt::QtServices services(std::make_unique<rw::qt::SilentAudio>());
+    // The audio stack is made at the first sound call, which Form_Load makes once the splash is
+    // on screen: its libraries, devices and sound server stay off the first frame's path.
+    rw::qt::QtServices services([] { return std::make_unique<rw::qt::SilentAudio>(); });
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     rw::Module1 module(services, clock);
 

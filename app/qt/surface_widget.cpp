@@ -11,6 +11,9 @@
 namespace rw::qt {
 
 namespace {
+// Surfaces up to this many pixels keep a copy of what was sent (a bar is 587 x 22).
+constexpr int kComparedPixels = 16384;
+
 std::vector<SurfaceWidget*>& shown() {
     static std::vector<SurfaceWidget*> widgets;
     return widgets;
@@ -40,7 +43,40 @@ void SurfaceWidget::syncSize() {
     shownHeight_ = surface_.height();
     setFixedSize(shownWidth_, shownHeight_);
     surface_.takeDirty();
+    const std::size_t pixels = static_cast<std::size_t>(shownWidth_) * shownHeight_;
+    if (pixels <= kComparedPixels) {
+        sent_.assign(surface_.bits(), surface_.bits() + pixels);
+    } else {
+        sent_.clear();
+        sent_.shrink_to_fit();
+    }
     update();
+}
+
+QRect SurfaceWidget::toWidget(const Rect& box) const {
+    const int shift = border_ ? 1 : 0;
+    return QRect(box.left + shift, box.top + shift, box.right - box.left, box.bottom - box.top);
+}
+
+Rect SurfaceWidget::changedWithin(const Rect& dirty) {
+    if (sent_.empty()) return dirty;
+    const int w = surface_.width();
+    const std::uint32_t* now = surface_.bits();
+    Rect changed{dirty.right, dirty.bottom, dirty.left, dirty.top};
+    for (int y = dirty.top; y < dirty.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        int x = dirty.left;
+        while (x < dirty.right && now[row + x] == sent_[row + x]) ++x;
+        if (x == dirty.right) continue;
+        int last = dirty.right - 1;
+        while (now[row + last] == sent_[row + last]) --last;
+        std::copy(now + row + x, now + row + last + 1, sent_.begin() + row + x);
+        changed.left = std::min(changed.left, x);
+        changed.right = std::max(changed.right, last + 1);
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    return changed;
 }
 
 void SurfaceWidget::setBorderStyle(int style) {
@@ -52,10 +88,12 @@ void SurfaceWidget::setBorderStyle(int style) {
 void SurfaceWidget::flush() {
     syncSize();
     const Rect dirty = surface_.takeDirty();
+    lastFlushed_ = QRect();
     if (dirty.empty()) return;
-    const int shift = border_ ? 1 : 0;
-    update(dirty.left + shift, dirty.top + shift, dirty.right - dirty.left,
-           dirty.bottom - dirty.top);
+    const Rect changed = changedWithin(dirty);
+    if (changed.empty()) return;
+    lastFlushed_ = toWidget(changed);
+    update(lastFlushed_);
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {

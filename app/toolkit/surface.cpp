@@ -26,22 +26,6 @@ bool Surface::transparentAt(int x, int y) const {
     return (pixels_[static_cast<std::size_t>(y) * width_ + x] & kOpaque) == 0;
 }
 
-void Surface::markDirty(int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
-    if (right <= left || bottom <= top) return;
-    if (dirty_.empty()) {
-        dirty_ = {left, top, right, bottom};
-        return;
-    }
-    dirty_.left = std::min(dirty_.left, left);
-    dirty_.top = std::min(dirty_.top, top);
-    dirty_.right = std::max(dirty_.right, right);
-    dirty_.bottom = std::max(dirty_.bottom, bottom);
-}
-
 Rect Surface::takeDirty() {
     Rect r = dirty_;
     dirty_ = {};
@@ -81,8 +65,14 @@ void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb colour) {
     const std::uint32_t value = kOpaque | (colour & 0xFFFFFFu);
     const int w = x2 - x1 + 1;
     std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y1) * width_ + x1;
-    for (int y = y1; y <= y2; ++y, row += width_)
-        for (int i = 0; i < w; ++i) row[i] = value;
+    if (w == 2) {
+        // The bar water running sideways paints each step: ten rows of two pixels, too short
+        // to be worth setting up vector stores for.
+        for (int y = y1; y <= y2; ++y, row += width_) row[0] = row[1] = value;
+    } else {
+        for (int y = y1; y <= y2; ++y, row += width_)
+            for (int i = 0; i < w; ++i) row[i] = value;
+    }
     markDirty(x1, y1, x2 + 1, y2 + 1);
 }
 

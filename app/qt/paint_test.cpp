@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QScreen>
 #include <QTest>
 #include <string>
@@ -141,6 +142,57 @@ TEST_F(Painting, ALargeSurfaceRepaintsItsDirtyBoxAsMarked) {
     SurfaceWidget::flushAll();
     EXPECT_EQ(w.lastFlushed(), QRect(100, 50, 10, 2));
     EXPECT_EQ(OnScreen(w), Wrapped(board));
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(Painting, WaterIsDrawnAtOnceUnlessSomethingLiesOverIt) {
+    Surface board(200, 100, RGB(0, 0, 128));
+    QWidget window;
+    auto* shown = new SurfaceWidget(board, &window);
+    shown->move(5, 7);                 // not at the window's corner, as under a menu bar
+    auto* cover = new QWidget(shown);  // a child over part of the picture, in its own colour
+    cover->setGeometry(100, 0, 40, 30);
+    cover->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(255, 0, 255));
+    cover->setPalette(palette);
+    window.resize(210, 110);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SurfaceWidget::flushAll();
+    QTest::qWait(20);
+    PaintCounter counter;
+    shown->installEventFilter(&counter);
+
+    // Open water: drawn straight away, no repaint queued.
+    board.fillBox(20, 40, 29, 41, RGB(0, 0, 255));
+    SurfaceWidget::flushAll();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counter.paints, 0);
+    // Under the child: the window repaints, and the child stays on top.
+    board.fillBox(110, 10, 119, 11, RGB(0, 0, 255));
+    board.fillBox(150, 10, 159, 11, RGB(0, 0, 255));
+    SurfaceWidget::flushAll();
+    QTest::qWait(20);
+    EXPECT_GE(counter.paints, 1);
+
+    const QImage screen = QGuiApplication::primaryScreen()
+                              ->grabWindow(window.winId())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen.pixel(5 + 25, 7 + 40) & 0xFFFFFFu, RGB(0, 0, 255));
+    EXPECT_EQ(screen.pixel(5 + 115, 7 + 10) & 0xFFFFFFu, RGB(255, 0, 255));
+    EXPECT_EQ(screen.pixel(5 + 155, 7 + 10) & 0xFFFFFFu, RGB(0, 0, 255));
+    EXPECT_EQ(screen.pixel(5 + 60, 7 + 60) & 0xFFFFFFu, RGB(0, 0, 128));
+    shown->removeEventFilter(&counter);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Shows a form-model surface on screen without copying it, repainting only what changed.
 #pragma once
 
+#include <QPainter>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,13 @@ class SurfaceWidget : public QWidget {
     // Shrinks a dirty box to the pixels that really differ from what was sent before, and
     // remembers them as sent.
     Rect changedWithin(const Rect& dirty);
+    // Draws a part of the widget at once into the window's backing store and sends only that
+    // to the screen: the water changes a few pixels 40 times a second, and a queued repaint of
+    // the window costs more than the drawing. False (nothing done) when anything else could
+    // show in that part; the caller then queues the repaint.
+    bool paintNow(const QRect& area);
+    // The surface's pixels of a part of the widget: what both paths draw.
+    void paintArea(QPainter& painter, const QRect& area);
 
     Surface& surface_;
     int border_ = 0;

@@ -1,4 +1,5 @@
 // The program's entry: open the display, bind the windows, run Sub Main and the event loop.
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/module1.h"
@@ -75,6 +77,10 @@ int main(int argc, char** argv) {
     // the request itself it needs no answer. A player's own choice in the environment stands.
     if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
 
+    // Reading the font configuration is a few milliseconds of file parsing that nothing needs
+    // before the splash's captions are measured: it runs beside the display's start-up.
+    std::thread fontConfiguration([] { FcInit(); });
+
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
     ReleaseMessages();
@@ -85,6 +91,7 @@ int main(int argc, char** argv) {
     // on screen: its libraries, devices and sound server stay off the first frame's path.
     rw::qt::QtServices services([] { return std::make_unique<rw::qt::SilentAudio>(); });
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
+    fontConfiguration.join();  // the game measures its first texts from here on
     rw::Module1 module(services, clock);
 
     // The windows observe the model from the start, so SubMain's changes show as they happen.

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     // The board changes a few pixels 40 times a second. Through shared memory every such paint
     // waits for the X server to finish reading the last one (a round trip per frame); sent in
     // the request itself it needs no answer. A player's own choice in the environment stands.
-    if (qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    const bool plainImages = qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
+    if (plainImages) qputenv("QT_XCB_NO_MITSHM", "1");
 
     // Reading the font configuration is a few milliseconds of file parsing that nothing needs
     // before the splash's captions are measured: it runs beside the display's start-up.
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
     ReleaseMessages();
+    // Read once by the display connection; the programs the game starts keep their own way.
+    if (plainImages) qunsetenv("QT_XCB_NO_MITSHM");
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 

@@ -5,7 +5,8 @@
 //   rillowen_first_frame [--launches N] [--timeout SECONDS] PROGRAM [ARGUMENT ...]
 //
 // The program is started directly (no shell) and ended after its first frame. The display should
-// be a private one with no other clients' windows on it (bench/first_frame.sh makes one).
+// be a private one without a window manager, whose frames would count as pictures, and without
+// other clients' windows (bench/first_frame.sh makes one).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

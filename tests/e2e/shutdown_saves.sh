@@ -22,7 +22,7 @@ printf '[VENDEL GAMES - Web Browser]\r\nPath=\r\n; shared by the maker'"'"'s pro
 printf '[Other Maker - Tool]\r\nColour=Deep Blue\r\nWindow = 10,20,300,400\r\n\r\n' >>"$work/foreign"
 printf '[VENDEL GAMES - Rillowen]\r\nSound On=False\r\nMusic On=False\r\n' >"$work/own"
 
-# Starts the game on a fresh copy of the settings and a running level 1; prints the main window.
+# Starts the game on a fresh copy of the settings and a running level 1.
 start_level() {
     e2e_fresh_config
     cat "$work/foreign" "$work/own" >"$XDG_CONFIG_HOME/vendelgames.ini"
@@ -37,7 +37,6 @@ start_level() {
     xdotool key F5 F6 F2
     sleep 1.5
     kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "the game ended early: $(cat "$E2E_LOG")"
-    echo "$main"
 }
 
 # Waits for the game to end by itself; fails unless it ended with status 0.
@@ -64,14 +63,14 @@ check_saved() {
 }
 
 # 1. The close box.
-main=$(start_level)
+start_level
 xdotool key alt+F4
 expect_end "close box"
 cp "$XDG_CONFIG_HOME/vendelgames.ini" "$work/closed.ini"
 check_saved "close box" "$work/closed.ini"
 
 # 2. Quit, answered Yes (the question has No as its default).
-main=$(start_level)
+start_level
 xdotool key alt+g
 sleep 0.3
 xdotool key q
@@ -83,7 +82,7 @@ cmp -s "$XDG_CONFIG_HOME/vendelgames.ini" "$work/closed.ini" ||
     e2e_fail "Quit saved other settings than the close box: $(diff <(cat -A "$work/closed.ini") <(cat -A "$XDG_CONFIG_HOME/vendelgames.ini"))"
 
 # 3. SIGTERM twice in a row during the level.
-main=$(start_level)
+start_level
 kill -TERM "$E2E_GAME"
 kill -TERM "$E2E_GAME" 2>/dev/null
 expect_end "SIGTERM"

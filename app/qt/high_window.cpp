@@ -71,6 +71,8 @@ void HighWindow::sync() {
         button_->setFocus();
     } else if (!form_.Visible && isVisible()) {
         hide();
+        // The keys go back to the game at once, even without a window manager to hand them on.
+        if (QWidget* owner = parentWidget(); owner && owner->isVisible()) owner->activateWindow();
     }
 }
 

@@ -102,10 +102,12 @@ int main(int argc, char** argv) {
     // Every way out runs the game's own shutdown: the close box, and the desktop ending the
     // program (a signal or the end of the session), which arrives through the event loop.
     window.onClose = [&module] { module.main.Unload(); };
-    rw::qt::SessionEnd sessionEnd;
-    sessionEnd.onEnd = [&module] { module.main.Unload(); };
 
     module.SubMain();
+    // Only once the window has read its settings is there anything to save; until then an
+    // ending signal simply ends the program.
+    rw::qt::SessionEnd sessionEnd;
+    sessionEnd.onEnd = [&module] { module.main.Unload(); };
     // The main window's widgets are built while the splash is up, not before it shows.
     QTimer::singleShot(0, &window, [&window] { window.build(); });
     rw::qt::SurfaceWidget::flushAll();

@@ -129,6 +129,7 @@ TEST_F(EndOfPlay, GameOverPlacesTheScoreInTheTable) {
         services.dialogs.clear();
         services.sounds.clear();
         entryColours.clear();
+        BoardBuilder(main()).lay(4, 2, piece::kHorizontal);
         gameOver(c.score, "Newcomer");
 
         Table expected = c.before;
@@ -151,6 +152,8 @@ TEST_F(EndOfPlay, GameOverPlacesTheScoreInTheTable) {
         }
         EXPECT_EQ(storedTable(), expected);
         EXPECT_FALSE(high().loaded());
+        EXPECT_TRUE(
+            ShowsPicture(main().surface, CellX(4), CellY(2), main().Image3(piece::kGrass).Picture));
         EXPECT_EQ(main().statusText, "  Let's play again!");
         EXPECT_EQ(main().Label1(2).Caption.get(), "00");
     }

@@ -326,8 +326,12 @@ void QtServices::ShowModal(Control& form) {
     QPointer<QWidget> widget = windows_.value(&form);
     if (!widget) return;
     if (repaint) repaint();
+    const QPoint place = widget->pos();
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
+    // Becoming modal remakes the native window, which then forgets where the game put it
+    // (the game-over banner over the board); put it back.
+    if (QWindow* native = widget->windowHandle()) native->setFramePosition(place);
     widget->raise();
     widget->activateWindow();
     // A nested loop, like a dialog's: timers and painting go on until the window is hidden.

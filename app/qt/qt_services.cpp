@@ -329,8 +329,9 @@ void QtServices::ShowModal(Control& form) {
     const QPoint place = widget->pos();
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
-    // Becoming modal remakes the native window, which then forgets where the game put it
-    // (the game-over banner over the board); put it back.
+    // A window that has just become modal is placed anew by the platform (without a window
+    // manager, away from where the game put it: the game-over banner over the board); put it
+    // back.
     if (QWindow* native = widget->windowHandle()) native->setFramePosition(place);
     widget->raise();
     widget->activateWindow();

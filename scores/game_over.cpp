@@ -14,6 +14,8 @@ constexpr Rgb kEntryYellow = RGB(255, 255, 0);
 void frmMain::GameOver() {
     frmHigh& high = *frmHigh_;
     frmSplash& banner = *frmSplash_;
+    // The game is over: whatever still works on its last level stops when it next looks.
+    NewLevelGeneration();
 
     // 1. No life icon is left.
     Picture2(0).Cls();

@@ -187,7 +187,10 @@ TEST_F(EndOfPlay, GameOverRunsItsStepsInOrder) {
     services.answers.push_back({mb::AnswerOK, "Kim", 0});
     main().score = 6500;
     main().Label1(3).Caption = "6500";
+    const frmMain::LevelWatch lastLevel(main());
     main().GameOver();
+    // Whatever still worked on the last level (behind the banner or the boxes) is told to stop.
+    EXPECT_TRUE(lastLevel.changed());
 
     EXPECT_EQ(program().splash.Left, 100 + (595 - 407) / 2);
     EXPECT_EQ(program().splash.Top, 50 + (460 - 307) / 2);

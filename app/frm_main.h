@@ -10,6 +10,7 @@
 #include "app/toolkit/services.h"
 #include "app/toolkit/surface.h"
 #include "app/toolkit/timer.h"
+#include "board/status_icons.h"
 
 namespace rw {
 
@@ -191,6 +192,8 @@ class frmMain : public Control {
     frmSplash* frmSplash_ = nullptr;
     frmHigh* frmHigh_ = nullptr;
     bool unloading_ = false;
+
+    StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied
 };
 
 }  // namespace rw

@@ -129,6 +129,9 @@ class frmMain : public Control {
     void mnuMusic_Click();
     void mnuVol_Click();
 
+    // ---- Pause (app/pause_standin.cpp) --------------------------------------------------
+    void mnuPause_Click();
+
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.
     void DrawSurround();

@@ -32,6 +32,9 @@ class MainWindow : public QMainWindow {
     // Restores, raises and activates the window (a later copy asked for us).
     void bringToFront();
     SurfaceWidget* board() const { return board_; }
+    // The window already has its size and place (kept from the last run): it is shown there
+    // instead of centred.
+    void setPlaced(bool placed) { placed_ = placed; }
 
     // What closing the window does; for now the program simply quits.
     std::function<void()> onClose;
@@ -43,6 +46,7 @@ class MainWindow : public QMainWindow {
     void syncForm();
     void syncPicture(int index);
     void syncButton();
+    void syncPlacement();
     void addItems(QMenu* menu, MenuItem& parent);
     void bindAction(MenuItem& item, QAction* action);
     void syncAction(const MenuItem& item, QAction* action);
@@ -52,6 +56,7 @@ class MainWindow : public QMainWindow {
     frmMain& form_;
     QtServices& services_;
     bool built_ = false;
+    bool placed_ = false;
     SurfaceWidget* board_ = nullptr;
     QHash<int, SurfaceWidget*> pictures_;
     std::vector<LabelWidget*> labels_;

@@ -16,6 +16,7 @@
 #include "app/qt/label_widget.h"
 #include "app/qt/qt_services.h"
 #include "app/qt/surface_widget.h"
+#include "board/emblem.h"
 #include "board/sprites.h"
 
 namespace rw::qt {
@@ -97,7 +98,10 @@ void MainWindow::build() {
     }
 
     board_->placementChanged = [this] { syncPlacement(); };
-    setWindowIcon(QIcon(PixmapOf(sprites::ProgramIcon())));
+    // Drawn at each size a window manager asks for, not magnified from the 32-pixel icon.
+    QIcon icon(PixmapOf(sprites::ProgramIcon()));
+    for (int size : {16, 48, 64}) icon.addPixmap(PixmapOf(sprites::Emblem(size)));
+    setWindowIcon(icon);
     syncForm();
 }
 

@@ -16,4 +16,15 @@ bool AutoPause(frmMain& form) {
     return true;
 }
 
+bool HoldWhileAway(frmMain& form) {
+    if (!LevelIsRunning(form)) return false;
+    form.paused = True;
+    return true;
+}
+
+void ShowHeldPause(frmMain& form) {
+    form.paused = False;
+    form.mnuPause_Click();
+}
+
 }  // namespace rw

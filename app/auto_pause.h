@@ -14,4 +14,11 @@ bool LevelIsRunning(const frmMain& form);
 // True when it paused (the pause box has been shown and closed again by then).
 bool AutoPause(frmMain& form);
 
+// The window went out of sight (minimised or hidden): a box opened now would stand alone on the
+// desktop, so play is held as the pause box holds it, and the box itself waits for the player.
+// True when it holds; then ShowHeldPause must follow once the window is back.
+bool HoldWhileAway(frmMain& form);
+// The window is back: the pause box of a held level shows now, and play goes on once it closes.
+void ShowHeldPause(frmMain& form);
+
 }  // namespace rw

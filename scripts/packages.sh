@@ -20,3 +20,6 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
 # server with tools to drive and photograph them, a window manager, and the formatter.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick pulseaudio
     pulseaudio-utils x11-utils openbox clang-format)
+# The installed tree's menu entry and metainfo are checked with their own validators; the
+# desktop end-to-end test reads screenshots with python3.
+TEST_PACKAGES+=(desktop-file-utils appstream python3)

@@ -108,6 +108,30 @@ TEST_F(AutoPauseTest, RunningWaterStandsStillWhileThePauseBoxIsOpen) {
     EXPECT_NE(form.fillCount, filled);
 }
 
+TEST_F(AutoPauseTest, OutOfSightTheLevelIsHeldAndThePauseBoxWaitsForThePlayer) {
+    frmMain& form = beginLevel();
+    clock.advance(form.Timer3.Interval());
+    clock.advance(form.Timer2.Interval());
+    const auto x = form.flowX, y = form.flowY, filled = form.fillCount;
+    ASSERT_TRUE(HoldWhileAway(form));
+    EXPECT_EQ(pauseBoxes(), 0u) << "no box while the window is out of sight";
+    clock.advance(60000);
+    EXPECT_EQ(form.flowX, x);
+    EXPECT_EQ(form.flowY, y);
+    EXPECT_EQ(form.fillCount, filled);
+    // Back: the pause box shows, and play goes on only once it is closed.
+    ShowHeldPause(form);
+    EXPECT_EQ(pauseBoxes(), 1u);
+    EXPECT_EQ(form.paused, False);
+    clock.advance(form.Timer2.Interval());
+    EXPECT_NE(form.fillCount, filled);
+}
+
+TEST_F(AutoPauseTest, NothingIsHeldWhileNoLevelRuns) {
+    EXPECT_FALSE(HoldWhileAway(main()));
+    EXPECT_EQ(main().paused, False);
+}
+
 TEST_F(AutoPauseTest, NoPauseBoxOnceTheWaterHasSpilled) {
     frmMain& form = beginLevel();
     clock.advance(form.Timer3.Interval());

@@ -84,11 +84,22 @@ void DesktopShell::toggleFullScreen() {
 }
 
 void DesktopShell::checkAway() {
-    if (!autoPause_) return;
+    if (!autoPause_ || holding_) return;
     const AwaySignals now{QGuiApplication::applicationState() == Qt::ApplicationActive,
                           window_.isMinimized(), window_.isVisible()};
     if (!PlayerIsAway(now)) return;
+    if (now.minimised || !now.visible) {
+        holding_ = HoldWhileAway(form_);
+        return;
+    }
     if (AutoPause(form_)) SurfaceWidget::flushAll();
+}
+
+void DesktopShell::checkBack() {
+    if (!holding_ || window_.isMinimized() || !window_.isVisible()) return;
+    holding_ = false;
+    ShowHeldPause(form_);
+    SurfaceWidget::flushAll();
 }
 
 void DesktopShell::saveGeometrySoon() {
@@ -110,11 +121,19 @@ bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::WindowStateChange:
             saveGeometrySoon();
-            if (window_.isMinimized()) awayTimer_.start(0);
+            if (window_.isMinimized()) {
+                awayTimer_.start(0);
+            } else if (holding_) {
+                QTimer::singleShot(0, this, [this] { checkBack(); });
+            }
             break;
         case QEvent::Hide:
             // Only the window system hides us on its own; the game hides the window only to end.
             if (event->spontaneous()) awayTimer_.start(0);
+            break;
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (holding_) QTimer::singleShot(0, this, [this] { checkBack(); });
             break;
         default:
             break;

@@ -41,6 +41,8 @@ class DesktopShell : public QObject {
     void toggleFullScreen();
     // Looks at the window and the program now, and pauses if the player has gone.
     void checkAway();
+    // The window is in sight again: a held level shows its pause box.
+    void checkBack();
 
     static const QString kGeometryKey;
     static const QString kAutoPauseKey;
@@ -58,6 +60,7 @@ class DesktopShell : public QObject {
     QAction* fullScreen_ = nullptr;
     QAction* autoPauseAction_ = nullptr;
     bool autoPause_ = true;
+    bool holding_ = false;  // play held while the window is out of sight
     QTimer saveTimer_;
     QTimer awayTimer_;
 };

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QRegion>
 #include <QTest>
 #include <cmath>
 
@@ -273,6 +275,38 @@ TEST_F(ScaledBoard, EveryDrawingPixelIsASolidBlockCentredOnNavy) {
     EXPECT_EQ(shot.pixel(0, 0), 0xFF000080u);
     EXPECT_EQ(shot.pixel(shot.width() - 1, shot.height() - 1), 0xFF000080u);
     EXPECT_EQ(shot.pixel(19, 15 + 100), 0xFF000080u);
+}
+
+// Records the regions a widget is asked to paint.
+struct PaintLog : QObject {
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(ScaledBoard, ScaledRepaintCoversOnlyTheChangedPixels) {
+    frmMain& form = program.main;
+    for (int scale : {2, 3}) {
+        SCOPED_TRACE(scale);
+        SurfaceWidget board(form.surface);
+        board.setStretch(true, QColor::fromRgb(form.BackColor));
+        board.resize(587 * scale + 10, 414 * scale + 6);
+        board.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
+        ASSERT_EQ(board.placement().scale, scale);
+        QTest::qWait(20);
+        PaintLog log;
+        board.installEventFilter(&log);
+        // What one super-speed tick of the water changes: a few pixels of one channel.
+        form.surface.fillBox(200, 100, 209, 104, kWaterBlue);
+        SurfaceWidget::flushAll();
+        QTest::qWait(20);
+        board.removeEventFilter(&log);
+        const QRect expected(5 + 200 * scale, 3 + 100 * scale, 10 * scale, 5 * scale);
+        EXPECT_EQ(log.painted, QRegion(expected));
+    }
 }
 
 TEST_F(ScaledBoard, KeysMoveTheCursorAndLayAPieceAtItsCell) {

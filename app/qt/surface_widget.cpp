@@ -171,8 +171,11 @@ QPointF SurfaceWidget::toDrawing(QPointF widgetPos) const {
 
 QRect SurfaceWidget::coverOf(const QRect& drawingRect) const {
     if (identity()) return drawingRect;
-    // One logical pixel more on each side absorbs the snapping of a fractional origin.
-    return LogicalCover(drawingRect, snapped()).adjusted(-1, -1, 1, 1) & rect();
+    const QRect cover = LogicalCover(drawingRect, snapped());
+    // On a fractional ratio one logical pixel more on each side absorbs the snapping of the
+    // origin; on a whole ratio the cover is exact.
+    if (placement_.dpr != std::floor(placement_.dpr)) return cover.adjusted(-1, -1, 1, 1) & rect();
+    return cover & rect();
 }
 
 void SurfaceWidget::paintPlaced(QPainter& painter, const QRect& clip) {

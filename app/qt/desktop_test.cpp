@@ -2,22 +2,31 @@
 // keyboard cursor, and what counts as the player going away.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QRegion>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
 #include "app/module1.h"
+#include "app/qt/audio_silent.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/keyboard_cursor.h"
+#include "app/qt/main_window.h"
+#include "app/qt/qt_clock.h"
+#include "app/qt/qt_services.h"
 #include "app/qt/scaling.h"
 #include "app/qt/surface_widget.h"
 #include "board/colours.h"
 #include "support/fake_services.h"
+#include "windows/frm_level.h"
 
 namespace rw::qt {
 namespace {
@@ -232,6 +241,40 @@ TEST(AwayTest, OwnDialogKeepsTheProgramActive) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     QTest::qWait(50);
     EXPECT_EQ(QGuiApplication::applicationState(), Qt::ApplicationActive);
+}
+
+TEST(DesktopShellTest, AutoPauseIsAnOptionsItemKeptInQtsSettings) {
+    App();
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QtServices services(std::make_unique<SilentAudio>());
+    QtClock clock;
+    IniStore ini(config.path().toStdString());
+    frmLevel level;
+    frmMain form(services, clock, ini, level);
+    MainWindow window(form, services);
+    const QString file = config.filePath(QStringLiteral("rillowen.conf"));
+    QAction* item = nullptr;
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        DesktopShell shell(window, form, settings);
+        QMenu* options = window.menuFor(form.mnuOptions);
+        ASSERT_NE(options, nullptr);
+        // After the game's own items, which keep their places.
+        const QList<QAction*> actions = options->actions();
+        ASSERT_GE(actions.size(), 2);
+        item = actions.back();
+        EXPECT_EQ(item->text(), QStringLiteral("&Auto Pause"));
+        EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+        EXPECT_EQ(actions.first()->text(), QStringLiteral("&Sound"));
+        EXPECT_TRUE(item->isCheckable());
+        EXPECT_TRUE(item->isChecked()) << "on by default";
+        EXPECT_TRUE(shell.autoPause());
+        item->trigger();
+        EXPECT_FALSE(shell.autoPause());
+    }
+    QSettings reread(file, QSettings::IniFormat);
+    EXPECT_EQ(reread.value(DesktopShell::kAutoPauseKey).toBool(), false);
 }
 
 // The painted widget, read back: whole-number blocks, navy around, the cursor over the picture.

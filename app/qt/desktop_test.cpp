@@ -277,6 +277,38 @@ TEST(DesktopShellTest, AutoPauseIsAnOptionsItemKeptInQtsSettings) {
     EXPECT_EQ(reread.value(DesktopShell::kAutoPauseKey).toBool(), false);
 }
 
+TEST(DesktopShellTest, TabReachesTheSuperSpeedButtonAndSpacePressesIt) {
+    App();
+    QTemporaryDir config;
+    ASSERT_TRUE(config.isValid());
+    QtServices services(std::make_unique<SilentAudio>());
+    QtClock clock;
+    IniStore ini(config.path().toStdString());
+    frmLevel level;
+    frmMain form(services, clock, ini, level);
+    int clicks = 0;
+    form.Command1.Click = [&] { ++clicks; };
+    form.Command1.Enabled = true;
+    MainWindow window(form, services);
+    window.build();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.board()->setFocus();
+    ASSERT_TRUE(window.board()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, window.board());
+    EXPECT_EQ(focused->property("text").toString(), QStringLiteral(">>>"));
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_EQ(clicks, 1);
+    // A mouse click on the button leaves the focus where it was (the board keeps the keys).
+    window.board()->setFocus();
+    QTest::mouseClick(focused, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_TRUE(window.board()->hasFocus());
+}
+
 // The painted widget, read back: whole-number blocks, navy around, the cursor over the picture.
 class ScaledBoard : public ::testing::Test {
   protected:

@@ -60,24 +60,52 @@ for y in range(22, 392):  # right of the ">>>" button, between the top bar and s
 if bad: sys.exit("%d screen pixels differ from their block" % bad)
 print(ox, oy)' "$2" "$3" "$4"
 }
-e2e_screenshot "$shots/start.png"
-origin=$(blocks "$shots/start.png" 1600 1200 2) || e2e_fail "board at 2x: $origin"
-read -r ox oy <<<"$origin"
+# Screenshots into $1 until pixel ($2, $3) is $4, for up to 10 seconds (a loaded machine paints
+# late); false if it never is.
+shot_until() {
+    local _
+    for _ in $(seq 40); do
+        e2e_screenshot "$1"
+        [ "$(e2e_pixel "$1" "$2" "$3")" = "$4" ] && return 0
+        sleep 0.25
+    done
+    return 1
+}
+# The number of shown windows with the game's title, once it is $1 (up to 10 seconds).
+windows_until() {
+    local _ n
+    for _ in $(seq 40); do
+        n=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | wc -l)
+        [ "$n" = "$1" ] && break
+        sleep 0.25
+    done
+    echo "$n"
+}
+
+for _ in $(seq 10); do
+    e2e_screenshot "$shots/start.png"
+    origin=$(blocks "$shots/start.png" 1600 1200 2) && break
+    sleep 0.5
+done
+read -r ox oy <<<"$origin" || true
+[ -n "${oy:-}" ] || e2e_fail "board at 2x: $origin"
 
 # A new game, then a click at the scaled centre of the cell in column 2, row 1 (x 175, y 80).
 xdotool key F2
 sleep 1
 xdotool mousemove $((ox + 2 * 200)) $((oy + 2 * 105)) click 1
-sleep 1
-e2e_screenshot "$shots/clicked.png"
+shot_until "$shots/clicked.png" $((ox + 2 * 175)) $((oy + 2 * 80)) "255,255,255"
 e2e_expect_pixel "$shots/clicked.png" $((ox + 2 * 175)) $((oy + 2 * 80)) "255,255,255" "piece laid by the click"
 e2e_expect_pixel "$shots/clicked.png" $((ox + 2 * 175 + 1)) $((oy + 2 * 80 + 1)) "255,255,255" "same drawing pixel"
 blocks "$shots/clicked.png" 1600 1200 2 >/dev/null || e2e_fail "after the click the board is not in 2 x 2 blocks"
 
 # The keyboard: the first key shows the cursor on column 4, row 3; one right, Space, and on.
-xdotool key Right Right space Right
+# (The queue scrolls for a moment after each piece; presses meanwhile are refused by the game.)
 sleep 1
-e2e_screenshot "$shots/keys.png"
+xdotool key Right Right space
+sleep 1
+xdotool key Right
+shot_until "$shots/keys.png" $((ox + 2 * 375)) $((oy + 2 * 180)) "255,230,0"
 e2e_expect_pixel "$shots/keys.png" $((ox + 2 * 375)) $((oy + 2 * 180)) "255,230,0" "keyboard cursor on column 6, row 3"
 e2e_expect_pixel "$shots/keys.png" $((ox + 2 * 325)) $((oy + 2 * 180)) "255,255,255" "piece laid by Space on column 5, row 3"
 
@@ -91,24 +119,27 @@ boxes=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | wc -l)
 [ "$boxes" = 0 ] || e2e_fail "a box showed while the window was minimised"
 # Back to the game: a second start brings the running copy back from the task bar.
 "$E2E_BIN" >/dev/null 2>&1
-sleep 1
-boxes=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | wc -l)
+boxes=$(windows_until 2)
+sleep 0.5
 [ "$boxes" -ge 2 ] || e2e_fail "no pause box after minimising a running level ($boxes windows titled '$title')"
 e2e_screenshot "$shots/paused.png"
 convert "$shots/paused.png" -crop "$((2 * 587))x$((2 * 22))+$ox+$((oy + 2 * 392))" +repage "$shots/status-after.png"
 changed=$(compare -metric AE "$shots/status-before.png" "$shots/status-after.png" null: 2>&1)
 [ "$changed" = 0 ] || e2e_fail "the status bar changed while the game was minimised ($changed pixels)"
 xdotool key Return
-sleep 0.5
-boxes=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | wc -l)
+boxes=$(windows_until 1)
 [ "$boxes" = 1 ] || e2e_fail "the pause box did not close on Return ($boxes windows)"
 
 # F11: the window fills the 1600 x 1200 screen and shows the board at a whole scale (3 does not
 # fit 1200 - menu bar at this ratio, so 2 again, centred).
 xdotool windowactivate "$main" 2>/dev/null
 xdotool key F11
-sleep 1.5
-read -r _ _ fw fh <<<"$(e2e_geometry "$main")"
+for _ in $(seq 40); do
+    read -r _ _ fw fh <<<"$(e2e_geometry "$main")"
+    [ "$fw" = 1600 ] && break
+    sleep 0.25
+done
+sleep 0.5
 [ "$fw" = 1600 ] || e2e_fail "full screen window is $fw wide"
 e2e_screenshot "$shots/full.png"
 blocks "$shots/full.png" 1600 1200 2 >/dev/null || e2e_fail "full screen board is not in whole 2 x 2 blocks"

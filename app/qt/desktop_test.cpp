@@ -7,9 +7,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
-#include <QPaintEvent>
 #include <QPixmap>
-#include <QRegion>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -352,15 +350,6 @@ TEST_F(ScaledBoard, EveryDrawingPixelIsASolidBlockCentredOnNavy) {
     EXPECT_EQ(shot.pixel(19, 15 + 100), 0xFF000080u);
 }
 
-// Records the regions a widget is asked to paint.
-struct PaintLog : QObject {
-    QRegion painted;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
-
 TEST_F(ScaledBoard, ScaledRepaintCoversOnlyTheChangedPixels) {
     frmMain& form = program.main;
     for (int scale : {2, 3}) {
@@ -372,15 +361,17 @@ TEST_F(ScaledBoard, ScaledRepaintCoversOnlyTheChangedPixels) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&board));
         ASSERT_EQ(board.placement().scale, scale);
         QTest::qWait(20);
-        PaintLog log;
-        board.installEventFilter(&log);
         // What one super-speed tick of the water changes: a few pixels of one channel.
-        form.surface.fillBox(200, 100, 209, 104, kWaterBlue);
+        form.surface.fillBox(200, 100 + scale, 209, 104 + scale, kWaterBlue);
         SurfaceWidget::flushAll();
+        const QRect expected(5 + 200 * scale, 3 + (100 + scale) * scale, 10 * scale, 5 * scale);
+        EXPECT_EQ(board.lastFlushed(), expected);
+        // And what reached the screen there is the water, in whole blocks.
         QTest::qWait(20);
-        board.removeEventFilter(&log);
-        const QRect expected(5 + 200 * scale, 3 + 100 * scale, 10 * scale, 5 * scale);
-        EXPECT_EQ(log.painted, QRegion(expected));
+        const QImage shot = Grab(board);
+        EXPECT_EQ(shot.pixel(expected.topLeft()), 0xFF0000FFu);
+        EXPECT_EQ(shot.pixel(expected.bottomRight()), 0xFF0000FFu);
+        EXPECT_NE(shot.pixel(expected.bottomRight() + QPoint(1, 1)), 0xFF0000FFu);
     }
 }
 

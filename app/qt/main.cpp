@@ -16,10 +16,12 @@
 #include "app/qt/audio_silent.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
+#include "app/qt/high_window.h"
 #include "app/qt/keyboard_cursor.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
+#include "app/qt/session_end.h"
 #include "app/qt/splash_window.h"
 #include "app/qt/surface_widget.h"
 
@@ -114,10 +116,18 @@ int main(int argc, char** argv) {
         window.bringToFront();
         splash.bringToFront();
     };
-    // The shutdown of the game will take over here; for now closing the window ends the run.
-    window.onClose = [] { QCoreApplication::quit(); };
+    rw::qt::HighWindow high(module.high, services, &window);
+    services.registerWindow(module.splash, &splash);
+    services.registerWindow(module.high, &high);
+    // Every way out runs the game's own shutdown: the close box, and the desktop ending the
+    // program (a signal or the end of the session), which arrives through the event loop.
+    window.onClose = [&module] { module.main.Unload(); };
 
     module.SubMain();
+    // Only once the window has read its settings is there anything to save; until then an
+    // ending signal simply ends the program.
+    rw::qt::SessionEnd sessionEnd;
+    sessionEnd.onEnd = [&module] { module.main.Unload(); };
     // The main window's widgets are built while the splash is up, not before it shows.
     // Desktop-only choices (window place, Auto Pause) are kept in Qt's own settings.
     QSettings desktopSettings(QSettings::NativeFormat, QSettings::UserScope,
@@ -131,5 +141,9 @@ int main(int argc, char** argv) {
         keyboard = std::make_unique<rw::qt::KeyboardPlay>(module.main, *window.board());
     });
     rw::qt::SurfaceWidget::flushAll();
-    return QApplication::exec();
+    QApplication::exec();
+    // The loop only ends through the shutdown, which ends the program itself; should it end
+    // any other way, the switches and the level's best score are still saved.
+    module.main.Unload();
+    return 0;
 }

@@ -27,6 +27,7 @@ frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& leve
     FillColor = kNavy;
     setUpControls();
     setUpMenus();
+    setUpHelp();
     Timer1.handler = [this] { Timer1_Timer(); };
     Timer2.handler = [this] { Timer2_Timer(); };
     Timer3.handler = [this] { Timer3_Timer(); };

@@ -11,6 +11,7 @@
 #include "app/toolkit/surface.h"
 #include "app/toolkit/timer.h"
 #include "board/status_icons.h"
+#include "windows/frm_about.h"
 
 namespace rw {
 
@@ -171,6 +172,14 @@ class frmMain : public Control {
     // True once the set-up has run to its end.
     bool Loaded() const { return loaded_; }
 
+    // ---- Help, About and the web launcher (media/help.cpp) -------------------------------
+    void mnuHelpContents_Click();
+    void mnuHelpSearch_Click();
+    void mnuHelpHow_Click();
+    void mnuOptionsWeb_Click();
+    void mnuAbout_Click();
+    frmAbout& aboutBox() { return aboutBox_; }
+
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.
     void DrawSurround();
@@ -194,6 +203,11 @@ class frmMain : public Control {
     bool unloading_ = false;
 
     StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied
+
+    // Help, About and the web launcher.
+    void setUpHelp();
+    void openHelp(int command);
+    frmAbout aboutBox_{services_, ini_, Caption};  // after services_ and ini_: it uses both
 };
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QShortcut>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -13,9 +14,11 @@
 #include <vector>
 
 #include "app/module1.h"
+#include "app/qt/about_window.h"
 #include "app/qt/audio_silent.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
+#include "app/qt/help_viewer.h"
 #include "app/qt/high_window.h"
 #include "app/qt/keyboard_cursor.h"
 #include "app/qt/main_window.h"
@@ -122,6 +125,19 @@ int main(int argc, char** argv) {
     // Every way out runs the game's own shutdown: the close box, and the desktop ending the
     // program (a signal or the end of the session), which arrives through the event loop.
     window.onClose = [&module] { module.main.Unload(); };
+    // Help and About: windows of the game, owned by the main window.
+    rw::qt::HelpViewer help(&window);
+    services.helpViewer = [&help](const std::string& file, int command, const std::string& key) {
+        help.run(QString::fromStdString(file), command, QString::fromStdString(key));
+    };
+    rw::qt::AboutWindow about(module.main.aboutBox(), services, &window);
+    services.registerWindow(module.main.aboutBox(), &about);
+    // F1 opens the help's contents, as on every desktop.
+    QShortcut helpKey(QKeySequence(Qt::Key_F1), &window);
+    QObject::connect(&helpKey, &QShortcut::activated, [&module] {
+        module.main.mnuHelpContents_Click();
+        rw::qt::SurfaceWidget::flushAll();
+    });
 
     module.SubMain();
     // Only once the window has read its settings is there anything to save; until then an

@@ -388,4 +388,20 @@ void QtServices::ShowModal(Control& form) {
     }
 }
 
+std::string QtServices::HelpFile() {
+    // The help pages are installed with the game's data.
+    return AppPath() + "/help/index.html";
+}
+
+std::string QtServices::ShowHelp(const std::string& helpFile, int command, const std::string& key) {
+    if (!helpViewer) return "The help viewer is not available.";
+    if (repaint) repaint();
+    helpViewer(helpFile, command, key);
+    return {};
+}
+
+std::string QtServices::Environment(const std::string& name) {
+    return qEnvironmentVariable(name.c_str()).toStdString();
+}
+
 }  // namespace rw::qt

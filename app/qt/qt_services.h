@@ -50,6 +50,9 @@ class QtServices : public Services {
     void PopupMenu(MenuItem& menu) override;
     void ShowModal(Control& form) override;
     int textWidth(const std::string& text, const Font& font) override;
+    std::string HelpFile() override;
+    std::string ShowHelp(const std::string& helpFile, int command, const std::string& key) override;
+    std::string Environment(const std::string& name) override;
 
     // The toolkit font of a form-model font: the application's sans-serif at its point size.
     QFont qfont(const Font& font);
@@ -59,6 +62,8 @@ class QtServices : public Services {
     std::function<QMenu*(MenuItem&)> menuFor;  // the shown menu of a model menu
     std::function<void()> repaint;             // pushes changed pixels to the screen
     std::function<void()> bringToFront;        // run when a later copy asks for us
+    // The help viewer: opens a help file for a command and returns once it is closed.
+    std::function<void(const std::string&, int, const std::string&)> helpViewer;
     SingleInstance& instance() { return instance_; }
     // Each window of the game tells which widget shows it, so ShowModal can find it.
     void registerWindow(const Control& form, QWidget* widget) { windows_.insert(&form, widget); }

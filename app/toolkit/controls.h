@@ -70,6 +70,9 @@ class Label : public Control {
     Property<Rgb> ForeColor{this, 0};
     Property<Align> Alignment{this, Align::Left};
     Property<Font> FontStyle{this};
+    // A disabled label shows greyed and takes no click.
+    Property<bool> Enabled{this, true};
+    std::function<void()> Click;
 
     TextMetrics* metrics = nullptr;  // supplied by the form
     // The label's width: its caption's when it sizes itself, else the design width.

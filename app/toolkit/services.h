@@ -86,7 +86,23 @@ class Services : public TextMetrics {
     // modally, and returns once the window has hidden itself: its handlers set its Visible to
     // false. Timers keep ticking while it is open, as behind every other modal box.
     virtual void ShowModal(Control& form) = 0;
+
+    // ---- Help and the companion programs ------------------------------------------------
+    // The program's help file (the contents page of its help); empty when it has none.
+    virtual std::string HelpFile() = 0;
+    // Opens the help file in the help viewer with one of the kHelp* commands and its key, and
+    // returns once the viewer has been closed. The viewer reports a help file it cannot find
+    // itself; the result is the description of an error of the request, else empty.
+    virtual std::string ShowHelp(const std::string& helpFile, int command,
+                                 const std::string& key) = 0;
+    // The value of a variable of the desktop session's environment; empty when it is not set.
+    virtual std::string Environment(const std::string& name) = 0;
 };
+
+// Help viewer commands.
+constexpr int kHelpContents = 3;
+constexpr int kHelpOnHelp = 4;
+constexpr int kHelpPartialKey = 0x105;
 
 // The music control of the main window: a sequencer driven by FileName, From and Command.
 class MMControl {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -134,6 +135,29 @@ class FakeServices : public Services {
         auto action = std::move(modalActions.front());
         modalActions.pop_front();
         action(form);
+    }
+
+    // Help and the companion programs.
+    struct HelpRequest {
+        std::string file;
+        int command;
+        std::string key;
+        bool operator==(const HelpRequest&) const = default;
+    };
+    std::string helpFile = "/opt/rillowen/help/index.html";
+    std::string helpError;                // what ShowHelp reports as the request's error
+    std::vector<HelpRequest> helps;       // viewer requests, in order
+    std::function<void()> whileHelpOpen;  // runs while the viewer is "open"
+    std::map<std::string, std::string> environment;
+    std::string HelpFile() override { return helpFile; }
+    std::string ShowHelp(const std::string& file, int command, const std::string& key) override {
+        helps.push_back({file, command, key});
+        if (whileHelpOpen) whileHelpOpen();
+        return helpError;
+    }
+    std::string Environment(const std::string& name) override {
+        auto it = environment.find(name);
+        return it == environment.end() ? std::string() : it->second;
     }
 
     void seed(std::uint32_t s) { random_.seed(s); }

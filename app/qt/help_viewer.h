@@ -1,0 +1,62 @@
+// The game's help viewer: a window of the program showing the help pages that ship with it,
+// with a contents page, a search page over the pages' keywords, back and forward.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <vector>
+
+#include "media/help_index.h"
+
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+class QTextBrowser;
+class QToolButton;
+class QUrl;
+
+namespace rw::qt {
+
+class HelpViewer : public QDialog {
+  public:
+    explicit HelpViewer(QWidget* parent = nullptr);
+
+    // Opens the help file for a viewer command (kHelpContents, kHelpPartialKey with its key,
+    // kHelpOnHelp) and returns once the player has closed the viewer.
+    void run(const QString& helpFile, int command, const QString& key);
+    // The same without waiting: the viewer shows the command's page and stays open.
+    void showCommand(const QString& helpFile, int command, const QString& key);
+
+    // What the viewer shows, for tests.
+    bool onSearchPage() const;
+    QTextBrowser* browser() const { return browser_; }
+    QLineEdit* searchField() const { return field_; }
+    QListWidget* topicList() const { return topics_; }
+    QToolButton* backButton() const { return back_; }
+    QToolButton* forwardButton() const { return forward_; }
+
+  private:
+    void load(const QString& helpFile);
+    void showPage(const QString& file);
+    void showSearch(const QString& key);
+    void listTopics();
+    void openTopic();
+    void follow(const QUrl& url);
+    void goBack();
+    void goForward();
+    void updateButtons();
+    void updateTitle();
+
+    QString folder_;
+    QString contents_;
+    bool found_ = false;
+    std::vector<HelpPage> pages_;
+    QStackedWidget* stack_ = nullptr;
+    QTextBrowser* browser_ = nullptr;
+    QLineEdit* field_ = nullptr;
+    QListWidget* topics_ = nullptr;
+    QToolButton* back_ = nullptr;
+    QToolButton* forward_ = nullptr;
+};
+
+}  // namespace rw::qt

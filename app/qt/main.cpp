@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/module1.h"
-#include "app/qt/audio_silent.h"
+#include "app/qt/audio_real.h"
 #include "app/qt/display_check.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 
-    rw::qt::QtServices services(std::make_unique<rw::qt::SilentAudio>());
+    rw::qt::QtServices services(std::make_unique<rw::qt::RealAudio>());
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     rw::Module1 module(services, clock);
 
@@ -101,5 +101,8 @@ int main(int argc, char** argv) {
     // The main window's widgets are built while the splash is up, not before it shows.
     QTimer::singleShot(0, &window, [&window] { window.build(); });
     rw::qt::SurfaceWidget::flushAll();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // The sound streams and their threads end while the application still stands.
+    services.shutdownAudio();
+    return status;
 }

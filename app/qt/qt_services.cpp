@@ -55,7 +55,13 @@ QtServices::QtServices(std::unique_ptr<AudioBackend> audio) : audio_(std::move(a
     };
 }
 
-QtServices::~QtServices() = default;
+QtServices::~QtServices() {
+    shutdownAudio();
+}
+
+void QtServices::shutdownAudio() {
+    if (audio_) audio_->shutdown();
+}
 
 QtServices::StyleFields QtServices::SplitStyle(int style) {
     return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
@@ -221,6 +227,7 @@ void QtServices::ActivatePrevInstance() {
 void QtServices::End() {
     // At once: no destructor, no event, no handler of the game may run after this.
     instance_.close();
+    shutdownAudio();
     std::fflush(nullptr);
     _exit(0);
 }

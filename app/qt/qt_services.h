@@ -21,6 +21,8 @@ class QtServices : public Services {
   public:
     explicit QtServices(std::unique_ptr<AudioBackend> audio);
     ~QtServices() override;
+    // Ends every sound and lets the audio streams go (before the program exits).
+    void shutdownAudio();
 
     int MsgBox(const std::string& prompt, int style, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title,

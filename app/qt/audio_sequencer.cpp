@@ -1,0 +1,254 @@
+// The MIDI sequencer behind the game's music control, on FluidSynth.
+//
+// The synthesiser (with its SoundFont) is made at the first Play and kept; a player exists only
+// while a piece is open and a sound-server stream only while it plays, so nothing runs between
+// pieces. Positions are tenths of a quarter note: a place in the tune, whatever its tempo.
+#include "app/qt/audio_sequencer.h"
+
+#include <fluidsynth.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+namespace rw::qt {
+
+namespace {
+
+constexpr const char* kSystemSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
+constexpr int kEndWatchMs = 500;
+constexpr int kFirstStartDelayMs = 250;
+constexpr int kFallbackDivision = 480;
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+// FluidSynth reports through its own log; the game reports no sound failures at all.
+void Quiet() {
+    static const bool done = [] {
+        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
+            fluid_set_log_function(level, nullptr, nullptr);
+        return true;
+    }();
+    (void)done;
+}
+
+// The ticks per quarter note of a Standard MIDI File, or 0 when the bytes are not one.
+int Division(const std::vector<char>& midi) {
+    if (midi.size() < 14 || std::string(midi.data(), 4) != "MThd") return 0;
+    const auto byte = [&midi](std::size_t i) { return static_cast<unsigned char>(midi[i]); };
+    const int division = (byte(12) << 8) | byte(13);
+    // Frame-based timing has no quarter note: count its ticks as if at a common resolution.
+    if (division & 0x8000 || division == 0) return kFallbackDivision;
+    return division;
+}
+
+}  // namespace
+
+std::string Sequencer::DefaultSoundFont() {
+    const char* chosen = std::getenv("RILLOWEN_SOUNDFONT");
+    return chosen && *chosen ? chosen : kSystemSoundFont;
+}
+
+Sequencer::Sequencer(std::string soundFont, Mode mode)
+    : soundFont_(std::move(soundFont)), mode_(mode) {
+    Quiet();
+    endWatch_.setInterval(kEndWatchMs);
+    QObject::connect(&endWatch_, &QTimer::timeout, this, [this] { reapFinished(); });
+}
+
+Sequencer::~Sequencer() {
+    shutdown();
+}
+
+void Sequencer::command(const std::string& name, const std::string& fileName, std::int32_t from) {
+    const std::string c = Lower(name);
+    if (c == "open") {
+        open(fileName);
+    } else if (c == "play") {
+        play(from);
+    } else if (c == "stop") {
+        stop();
+    } else if (c == "close") {
+        close();
+    }
+}
+
+void Sequencer::open(const std::string& fileName) {
+    // An open device stays with its piece until it is closed, as a classic sequencer does.
+    if (state_ != State::Closed) return;
+    QFile file(QString::fromStdString(fileName));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.read(16 * 1024 * 1024);
+    std::vector<char> midi(bytes.begin(), bytes.end());
+    const int division = Division(midi);
+    if (division == 0) return;  // not a MIDI file: the device stays closed
+    midi_ = std::move(midi);
+    division_ = division;
+    openFile_ = fileName;
+    stoppedTick_ = 0;
+    state_ = State::Stopped;
+}
+
+bool Sequencer::ensureSynth() {
+    if (synth_) return true;
+    if (synthFailed_) return false;
+    settings_ = new_fluid_settings();
+    if (!settings_) {
+        synthFailed_ = true;
+        return false;
+    }
+    fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
+    fluid_settings_setnum(settings_, "synth.gain", 0.45);
+    fluid_settings_setint(settings_, "synth.polyphony", 64);
+    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+    fluid_settings_setint(settings_, "synth.chorus.active", 0);
+    fluid_settings_setint(settings_, "synth.reverb.active", 1);
+    // Never pin the samples in memory, and read only those the pieces use.
+    fluid_settings_setint(settings_, "synth.lock-memory", 0);
+    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+    fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
+    fluid_settings_setint(settings_, "audio.period-size", 1024);
+    fluid_settings_setint(settings_, "audio.periods", 3);
+    fluid_settings_setint(settings_, "audio.realtime-prio", 0);
+    fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "game");
+    synth_ = new_fluid_synth(settings_);
+    if (!synth_ || fluid_synth_sfload(synth_, soundFont_.c_str(), 1) == FLUID_FAILED) {
+        if (synth_) delete_fluid_synth(synth_);
+        synth_ = nullptr;
+        delete_fluid_settings(settings_);
+        settings_ = nullptr;
+        synthFailed_ = true;  // no SoundFont: the music stays silent for the rest of the run
+        return false;
+    }
+    return true;
+}
+
+void Sequencer::play(std::int32_t from) {
+    if (state_ == State::Closed) return;
+    if (state_ == State::Playing) {
+        if (from < 0) return;
+        stop();  // a new start position on a playing piece: play on from there
+    }
+    if (from >= 0) stoppedTick_ = ticksOf(from);
+    state_ = State::Playing;
+    if (!synth_ && !synthFailed_ && mode_ == Mode::Speakers) {
+        // The very first piece starts once the window is on screen: reading the SoundFont and
+        // opening a stream stay off the path of the first frame.
+        QTimer::singleShot(kFirstStartDelayMs, this, [this] {
+            if (state_ == State::Playing && !player_) startPlayer();
+        });
+        return;
+    }
+    startPlayer();
+}
+
+void Sequencer::startPlayer() {
+    if (!ensureSynth()) return;
+    player_ = new_fluid_player(synth_);
+    if (!player_) return;
+    if (fluid_player_add_mem(player_, midi_.data(), midi_.size()) != FLUID_OK) {
+        delete_fluid_player(player_);
+        player_ = nullptr;
+        return;
+    }
+    if (stoppedTick_ > 0) fluid_player_seek(player_, stoppedTick_);
+    fluid_player_play(player_);
+    startStream();
+}
+
+void Sequencer::startStream() {
+    if (mode_ != Mode::Speakers || driver_) return;
+    driver_ = new_fluid_audio_driver(settings_, synth_);
+    if (driver_) endWatch_.start();
+}
+
+void Sequencer::endStream() {
+    endWatch_.stop();
+    if (driver_) {
+        delete_fluid_audio_driver(driver_);  // joins the stream's thread
+        driver_ = nullptr;
+    }
+}
+
+void Sequencer::stop() {
+    if (state_ != State::Playing) return;
+    stoppedTick_ = std::max(stoppedTick_, player_ ? fluid_player_get_current_tick(player_) : 0);
+    endStream();
+    if (player_) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+    }
+    if (synth_) fluid_synth_system_reset(synth_);  // no note left hanging for the next piece
+    state_ = State::Stopped;
+}
+
+void Sequencer::close() {
+    if (state_ == State::Closed) return;
+    stop();
+    midi_.clear();
+    openFile_.clear();
+    stoppedTick_ = 0;
+    state_ = State::Closed;
+}
+
+void Sequencer::reapFinished() {
+    if (state_ != State::Playing || !player_) return;
+    if (fluid_player_get_status(player_) != FLUID_PLAYER_DONE) return;
+    // Played to the end: the piece stands at its end, and the stream goes.
+    stop();
+}
+
+Sequencer::State Sequencer::state() {
+    reapFinished();
+    return state_;
+}
+
+std::int32_t Sequencer::position() {
+    reapFinished();
+    if (state_ == State::Closed) return 0;
+    int tick = stoppedTick_;
+    // A seek is carried out by the first block synthesised after it: until then the player
+    // still reports where it stood.
+    if (state_ == State::Playing && player_)
+        tick = std::max(tick, fluid_player_get_current_tick(player_));
+    return unitsOf(tick);
+}
+
+void Sequencer::render(int frames) {
+    if (mode_ != Mode::Manual || !synth_) return;
+    std::vector<std::int16_t> buffer(1024 * 2);
+    while (frames > 0) {
+        const int n = std::min(frames, 1024);
+        fluid_synth_write_s16(synth_, n, buffer.data(), 0, 2, buffer.data(), 1, 2);
+        frames -= n;
+    }
+}
+
+void Sequencer::shutdown() {
+    close();
+    if (synth_) {
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
+    }
+    if (settings_) {
+        delete_fluid_settings(settings_);
+        settings_ = nullptr;
+    }
+}
+
+std::int32_t Sequencer::unitsOf(int ticks) const {
+    return static_cast<std::int32_t>(static_cast<long long>(ticks) * kUnitsPerQuarter / division_);
+}
+
+int Sequencer::ticksOf(std::int32_t units) const {
+    const long long ticks = static_cast<long long>(units) * division_ / kUnitsPerQuarter;
+    return static_cast<int>(std::min<long long>(ticks, 0x7FFFFFFF));
+}
+
+}  // namespace rw::qt

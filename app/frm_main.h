@@ -128,6 +128,9 @@ class frmMain : public Control {
     void mnuSound_Click();
     void mnuMusic_Click();
     void mnuVol_Click();
+    void mnuSing_Click();  // the sing-along of the title song
+    // The words of the title song as the sing-along shows them: 20 lines joined by CR LF.
+    static std::string SingAlongWords();
 
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.

@@ -97,7 +97,7 @@ TEST_F(SingAlong, EndsALevelsMusicAndHoldsTheStartDelayUntilTheBoxCloses) {
 
     // The delayed start fires at its first tick after the box (ticks every 19 s: at 57 s).
     services.music.clear();
-    clock.advance(16000);
+    clock.advance(18000);
     EXPECT_TRUE(m.Timer2.Enabled());
     const std::vector<FakeServices::MusicCommand> played = {{"open", song(), -1},
                                                             {"Play", song(), -1}};

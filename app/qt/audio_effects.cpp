@@ -12,8 +12,8 @@ namespace rw::qt {
 namespace {
 
 constexpr qint64 kLargestEffectBytes = 32 * 1024 * 1024;
-// About 40 ms of stream buffer: a click sounds at once, and the server is not woken too often.
-constexpr double kBufferSeconds = 0.04;
+// Longer than the server's buffer: by then the last written sample has been heard.
+constexpr int kReleaseAfterIdleMs = 1000;
 
 std::uint32_t Le32(const QByteArray& b, qsizetype at) {
     const auto u = [&b](qsizetype i) {
@@ -70,7 +70,13 @@ std::optional<WaveClip> ParseWave(const QByteArray& bytes) {
     return {};
 }
 
-EffectPlayer::EffectPlayer() = default;
+EffectPlayer::EffectPlayer() {
+    release_.setSingleShot(true);
+    release_.setInterval(kReleaseAfterIdleMs);
+    QObject::connect(&release_, &QTimer::timeout, this, [this] {
+        if (sink_ && sink_->state() == QAudio::IdleState) stopSink();
+    });
+}
 
 EffectPlayer::~EffectPlayer() {
     shutdown();
@@ -89,6 +95,7 @@ const WaveClip* EffectPlayer::clip(const std::string& path) {
 }
 
 void EffectPlayer::stopSink() {
+    release_.stop();
     if (sink_) sink_->stop();
     buffer_.close();
 }
@@ -103,14 +110,10 @@ void EffectPlayer::play(const std::string& path) {
         if (device.isNull()) return;
         sink_ = std::make_unique<QAudioSink>(device, c->format);
         sinkFormat_ = c->format;
-        sink_->setBufferSize(static_cast<qsizetype>(
-            c->format.bytesForDuration(static_cast<qint64>(kBufferSeconds * 1000000))));
-        // Played out: the stream goes, so nothing runs while no effect sounds.
+        // All written is not all heard: the server still holds the tail of the effect. Once it
+        // has surely played out, the stream goes, so nothing runs while no effect sounds.
         QObject::connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State s) {
-            if (s == QAudio::IdleState && sink_) {
-                sink_->stop();
-                buffer_.close();
-            }
+            if (s == QAudio::IdleState) release_.start();
         });
     }
     buffer_.setData(c->pcm);

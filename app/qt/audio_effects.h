@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QObject>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ class EffectPlayer : public QObject {
     std::unique_ptr<QAudioSink> sink_;
     QAudioFormat sinkFormat_;
     QBuffer buffer_;
+    QTimer release_;
     int decoded_ = 0;
 };
 

@@ -103,7 +103,7 @@ bool Sequencer::ensureSynth() {
         return false;
     }
     fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
-    fluid_settings_setnum(settings_, "synth.gain", 0.45);
+    fluid_settings_setnum(settings_, "synth.gain", 1.0);
     fluid_settings_setint(settings_, "synth.polyphony", 64);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(settings_, "synth.chorus.active", 0);

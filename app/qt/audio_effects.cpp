@@ -14,6 +14,7 @@ namespace {
 constexpr qint64 kLargestEffectBytes = 32 * 1024 * 1024;
 // Longer than the server's buffer: by then the last written sample has been heard.
 constexpr int kReleaseAfterIdleMs = 1000;
+constexpr qint64 kSilentTailUs = 400000;
 
 std::uint32_t Le32(const QByteArray& b, qsizetype at) {
     const auto u = [&b](qsizetype i) {
@@ -63,7 +64,7 @@ std::optional<WaveClip> ParseWave(const QByteArray& bytes) {
             const int frame = format->bytesPerFrame();
             const qint64 whole = size - size % frame;
             if (whole == 0) return {};
-            return WaveClip{*format, bytes.mid(body, whole)};
+            return WaveClip{*format, bytes.mid(body, whole), {}};
         }
         at = body + size + (size & 1);  // chunks are padded to an even length
     }
@@ -90,6 +91,11 @@ const WaveClip* EffectPlayer::clip(const std::string& path) {
     if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestEffectBytes) return nullptr;
     std::optional<WaveClip> parsed = ParseWave(file.readAll());
     if (!parsed) return nullptr;
+    // The server starts a stream only once it holds enough to play on: a very short effect is
+    // followed by a little silence so that it is never left waiting there.
+    parsed->tail =
+        QByteArray(static_cast<qsizetype>(parsed->format.bytesForDuration(kSilentTailUs)), '\0');
+    if (parsed->format.sampleFormat() == QAudioFormat::UInt8) parsed->tail.fill('\x80');
     ++decoded_;
     return &clips_.emplace(path, std::move(*parsed)).first->second;
 }
@@ -116,7 +122,7 @@ void EffectPlayer::play(const std::string& path) {
             if (s == QAudio::IdleState) release_.start();
         });
     }
-    buffer_.setData(c->pcm);
+    buffer_.setData(c->pcm + c->tail);
     buffer_.open(QIODevice::ReadOnly);
     sink_->start(&buffer_);
 }

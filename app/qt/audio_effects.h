@@ -19,6 +19,7 @@ namespace rw::qt {
 struct WaveClip {
     QAudioFormat format;
     QByteArray pcm;
+    QByteArray tail;  // silence played after the samples
 };
 
 // Reads an uncompressed (PCM, 8 or 16 bits, mono or stereo) wave file from its bytes; nothing

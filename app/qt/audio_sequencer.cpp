@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 
 namespace rw::qt {
 
@@ -37,14 +38,68 @@ void Quiet() {
     (void)done;
 }
 
-// The ticks per quarter note of a Standard MIDI File, or 0 when the bytes are not one.
-int Division(const std::vector<char>& midi) {
-    if (midi.size() < 14 || std::string(midi.data(), 4) != "MThd") return 0;
+struct PieceFacts {
+    int division = 0;  // ticks per quarter note
+    int length = 0;    // ticks up to the last event of the longest track
+};
+
+// Walks a Standard MIDI File's tracks to learn its resolution and length; nothing for bytes
+// that are not a complete, well-formed file.
+std::optional<PieceFacts> ReadFacts(const std::vector<char>& midi) {
     const auto byte = [&midi](std::size_t i) { return static_cast<unsigned char>(midi[i]); };
+    const auto be32 = [&byte](std::size_t i) {
+        return (std::uint32_t{byte(i)} << 24) | (std::uint32_t{byte(i + 1)} << 16) |
+               (std::uint32_t{byte(i + 2)} << 8) | byte(i + 3);
+    };
+    if (midi.size() < 14 || std::string(midi.data(), 4) != "MThd" || be32(4) < 6) return {};
+    PieceFacts facts;
     const int division = (byte(12) << 8) | byte(13);
     // Frame-based timing has no quarter note: count its ticks as if at a common resolution.
-    if (division & 0x8000 || division == 0) return kFallbackDivision;
-    return division;
+    facts.division = (division & 0x8000 || division == 0) ? kFallbackDivision : division;
+    const int tracks = (byte(10) << 8) | byte(11);
+    std::size_t at = 8 + be32(4);
+    for (int t = 0; t < tracks; ++t) {
+        if (at + 8 > midi.size() || std::string(midi.data() + at, 4) != "MTrk") return {};
+        const std::size_t end = at + 8 + be32(at + 4);
+        if (end > midi.size()) return {};
+        at += 8;
+        long long tick = 0;
+        unsigned char status = 0;
+        const auto varLen = [&](long long& v) {
+            v = 0;
+            for (int i = 0; i < 4; ++i) {
+                if (at >= end) return false;
+                const unsigned char c = byte(at++);
+                v = (v << 7) | (c & 0x7F);
+                if (!(c & 0x80)) return true;
+            }
+            return false;
+        };
+        while (at < end) {
+            long long delta = 0;
+            if (!varLen(delta) || at >= end) return {};
+            tick += delta;
+            if (byte(at) & 0x80) status = byte(at++);
+            long long skip = 0;
+            if (status == 0xFF) {
+                if (at >= end) return {};
+                ++at;  // the meta event's type
+                if (!varLen(skip)) return {};
+            } else if (status == 0xF0 || status == 0xF7) {
+                if (!varLen(skip)) return {};
+            } else if (status >= 0x80) {
+                const int kind = status & 0xF0;
+                skip = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
+            } else {
+                return {};  // data with no status before it
+            }
+            if (skip > static_cast<long long>(end - at)) return {};
+            at += static_cast<std::size_t>(skip);
+        }
+        facts.length = static_cast<int>(
+            std::min<long long>(std::max<long long>(facts.length, tick), 0x7FFFFFFF));
+    }
+    return facts;
 }
 
 }  // namespace
@@ -85,10 +140,11 @@ void Sequencer::open(const std::string& fileName) {
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.read(16 * 1024 * 1024);
     std::vector<char> midi(bytes.begin(), bytes.end());
-    const int division = Division(midi);
-    if (division == 0) return;  // not a MIDI file: the device stays closed
+    const std::optional<PieceFacts> facts = ReadFacts(midi);
+    if (!facts) return;  // not a MIDI file, or a damaged one: the device stays closed
     midi_ = std::move(midi);
-    division_ = division;
+    division_ = facts->division;
+    length_ = facts->length;
     openFile_ = fileName;
     stoppedTick_ = 0;
     state_ = State::Stopped;
@@ -135,6 +191,11 @@ void Sequencer::play(std::int32_t from) {
         stop();  // a new start position on a playing piece: play on from there
     }
     if (from >= 0) stoppedTick_ = ticksOf(from);
+    if (stoppedTick_ >= length_) {
+        // Nothing is left to play from there: the piece stands at its end.
+        stoppedTick_ = length_;
+        return;
+    }
     state_ = State::Playing;
     if (!synth_ && !synthFailed_ && mode_ == Mode::Speakers) {
         // The very first piece starts once the window is on screen: reading the SoundFont and

@@ -72,6 +72,7 @@ class Sequencer : public QObject {
     std::string openFile_;
     std::vector<char> midi_;  // the open piece, read once at Open
     int division_ = 480;      // ticks per quarter note of the open piece
+    int length_ = 0;          // ticks up to its last event
     int stoppedTick_ = 0;     // where a stopped piece stands
 
     _fluid_hashtable_t* settings_ = nullptr;

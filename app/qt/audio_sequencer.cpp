@@ -7,7 +7,9 @@
 
 #include <fluidsynth.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -36,6 +38,23 @@ void Quiet() {
         return true;
     }();
     (void)done;
+}
+
+// The game names its title song in two letter cases ("Rillowen.mid" and, at a level's end,
+// "rillowen.mid"), as on a file system that ignores case. Here a name that does not match
+// exactly finds the one file of its folder that matches in any case.
+QString ResolveCase(const QString& path) {
+    if (QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QStringList names = folder.entryList(QDir::Files | QDir::Readable);
+    QString found;
+    for (const QString& name : names) {
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) != 0) continue;
+        if (!found.isEmpty()) return path;  // more than one: none is the right one
+        found = name;
+    }
+    return found.isEmpty() ? path : folder.filePath(found);
 }
 
 struct PieceFacts {
@@ -136,7 +155,8 @@ void Sequencer::command(const std::string& name, const std::string& fileName, st
 void Sequencer::open(const std::string& fileName) {
     // An open device stays with its piece until it is closed, as a classic sequencer does.
     if (state_ != State::Closed) return;
-    QFile file(QString::fromStdString(fileName));
+    const QString path = ResolveCase(QString::fromStdString(fileName));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.read(16 * 1024 * 1024);
     std::vector<char> midi(bytes.begin(), bytes.end());
@@ -145,7 +165,7 @@ void Sequencer::open(const std::string& fileName) {
     midi_ = std::move(midi);
     division_ = facts->division;
     length_ = facts->length;
-    openFile_ = fileName;
+    openFile_ = path.toStdString();
     stoppedTick_ = 0;
     state_ = State::Stopped;
 }

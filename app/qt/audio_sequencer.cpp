@@ -178,7 +178,7 @@ bool Sequencer::ensureSynth() {
         synthFailed_ = true;
         return false;
     }
-    fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
+    fluid_settings_setnum(settings_, "synth.sample-rate", double{kSampleRateHz});
     fluid_settings_setnum(settings_, "synth.gain", 1.0);
     fluid_settings_setint(settings_, "synth.polyphony", 64);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);

@@ -51,6 +51,8 @@ class Sequencer : public QObject {
 
     // Position units per quarter note.
     static constexpr int kUnitsPerQuarter = 10;
+    // The synthesiser's rate: plenty for the SoundFont's samples, and light on the processor.
+    static constexpr int kSampleRateHz = 32000;
 
   private:
     void open(const std::string& fileName);

@@ -126,7 +126,7 @@ class SequencerTest : public ::testing::Test {
             GTEST_SKIP() << "no SoundFont installed";
     }
     // Synthesises `seconds` of music, which moves the piece on.
-    void run(double seconds) { seq->render(static_cast<int>(seconds * 44100)); }
+    void run(double seconds) { seq->render(static_cast<int>(seconds * Sequencer::kSampleRateHz)); }
     void send(const char* command, const std::string& file = {}, std::int32_t from = -1) {
         seq->command(command, file, from);
     }
@@ -266,7 +266,7 @@ TEST(SequencerSoundFont, AMissingSoundFontLeavesTheMusicSilentAndTheDeviceWorkin
     Sequencer seq{"/nonexistent/none.sf2", Sequencer::Mode::Manual};
     seq.command("Open", Media("Rillowen.mid"), -1);
     seq.command("Play", "", 300);
-    seq.render(44100);
+    seq.render(Sequencer::kSampleRateHz);
     EXPECT_EQ(seq.state(), Sequencer::State::Playing);
     EXPECT_EQ(seq.position(), 300);
     seq.command("stop", "", -1);

@@ -9,11 +9,18 @@ e2e_start_sound
 e2e_fresh_config
 rec=$(e2e_tempdir)
 
-# Records the sink for $2 seconds into $1 while the rest of the test goes on.
+# Records the sink into $1 while the rest of the test goes on; record_stop N ends it N seconds on.
 record_start() {
     parec -d test.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=20 "$1" &
     RECORDER=$!
-    sleep 0.3
+    # The monitor streams silence too: the first bytes mean the recording is running.
+    local _
+    for _ in $(seq 100); do
+        [ -s "$1" ] && break
+        sleep 0.05
+    done
+    [ -s "$1" ] || e2e_fail "parec records nothing"
+    sleep 0.1
 }
 record_stop() {
     sleep "$1"

@@ -93,9 +93,9 @@ const WaveClip* EffectPlayer::clip(const std::string& path) {
     if (!parsed) return nullptr;
     // The server starts a stream only once it holds enough to play on: a very short effect is
     // followed by a little silence so that it is never left waiting there.
-    parsed->tail =
-        QByteArray(static_cast<qsizetype>(parsed->format.bytesForDuration(kSilentTailUs)), '\0');
-    if (parsed->format.sampleFormat() == QAudioFormat::UInt8) parsed->tail.fill('\x80');
+    const QByteArray silence(static_cast<qsizetype>(parsed->format.bytesForDuration(kSilentTailUs)),
+                             parsed->format.sampleFormat() == QAudioFormat::UInt8 ? '\x80' : '\0');
+    parsed->playable = parsed->pcm + silence;
     ++decoded_;
     return &clips_.emplace(path, std::move(*parsed)).first->second;
 }
@@ -122,7 +122,7 @@ void EffectPlayer::play(const std::string& path) {
             if (s == QAudio::IdleState) release_.start();
         });
     }
-    buffer_.setData(c->pcm + c->tail);
+    buffer_.setData(c->playable);  // shared, not copied
     buffer_.open(QIODevice::ReadOnly);
     sink_->start(&buffer_);
 }

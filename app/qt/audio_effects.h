@@ -19,7 +19,7 @@ namespace rw::qt {
 struct WaveClip {
     QAudioFormat format;
     QByteArray pcm;
-    QByteArray tail;  // silence played after the samples
+    QByteArray playable;  // the samples and a little silence after them, as played
 };
 
 // Reads an uncompressed (PCM, 8 or 16 bits, mono or stereo) wave file from its bytes; nothing

@@ -22,6 +22,7 @@ namespace {
 constexpr const char* kSystemSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int kEndWatchMs = 500;
 constexpr int kFirstStartDelayMs = 250;
+constexpr int kReleaseIdleSynthMs = 10000;
 constexpr int kFallbackDivision = 480;
 
 std::string Lower(std::string s) {
@@ -133,6 +134,11 @@ Sequencer::Sequencer(std::string soundFont, Mode mode)
     Quiet();
     endWatch_.setInterval(kEndWatchMs);
     QObject::connect(&endWatch_, &QTimer::timeout, this, [this] { reapFinished(); });
+    idleRelease_.setSingleShot(true);
+    idleRelease_.setInterval(kReleaseIdleSynthMs);
+    QObject::connect(&idleRelease_, &QTimer::timeout, this, [this] {
+        if (state_ == State::Closed) releaseSynth();
+    });
 }
 
 Sequencer::~Sequencer() {
@@ -155,6 +161,7 @@ void Sequencer::command(const std::string& name, const std::string& fileName, st
 void Sequencer::open(const std::string& fileName) {
     // An open device stays with its piece until it is closed, as a classic sequencer does.
     if (state_ != State::Closed) return;
+    idleRelease_.stop();
     const QString path = ResolveCase(QString::fromStdString(fileName));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return;
@@ -180,7 +187,7 @@ bool Sequencer::ensureSynth() {
     }
     fluid_settings_setnum(settings_, "synth.sample-rate", double{kSampleRateHz});
     fluid_settings_setnum(settings_, "synth.gain", 1.0);
-    fluid_settings_setint(settings_, "synth.polyphony", 64);
+    fluid_settings_setint(settings_, "synth.polyphony", 128);
     fluid_settings_setint(settings_, "synth.cpu-cores", 1);
     fluid_settings_setint(settings_, "synth.chorus.active", 0);
     fluid_settings_setint(settings_, "synth.reverb.active", 1);
@@ -188,11 +195,12 @@ bool Sequencer::ensureSynth() {
     fluid_settings_setint(settings_, "synth.lock-memory", 0);
     fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
     fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
-    fluid_settings_setint(settings_, "audio.period-size", 1024);
+    fluid_settings_setint(settings_, "audio.period-size", 2048);
     fluid_settings_setint(settings_, "audio.periods", 3);
     fluid_settings_setint(settings_, "audio.realtime-prio", 0);
     fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "game");
     synth_ = new_fluid_synth(settings_);
+    synthMade_ = true;
     if (!synth_ || fluid_synth_sfload(synth_, soundFont_.c_str(), 1) == FLUID_FAILED) {
         if (synth_) delete_fluid_synth(synth_);
         synth_ = nullptr;
@@ -217,7 +225,7 @@ void Sequencer::play(std::int32_t from) {
         return;
     }
     state_ = State::Playing;
-    if (!synth_ && !synthFailed_ && mode_ == Mode::Speakers) {
+    if (!synthMade_ && !synthFailed_ && mode_ == Mode::Speakers) {
         // The very first piece starts once the window is on screen: reading the SoundFont and
         // opening a stream stay off the path of the first frame.
         QTimer::singleShot(kFirstStartDelayMs, this, [this] {
@@ -276,6 +284,21 @@ void Sequencer::close() {
     openFile_.clear();
     stoppedTick_ = 0;
     state_ = State::Closed;
+    // The music may be off for a long while: the synthesiser and its samples go once the device
+    // has stayed closed for some seconds (a piece that follows at once keeps them).
+    if (synth_ && mode_ == Mode::Speakers) idleRelease_.start();
+}
+
+void Sequencer::releaseSynth() {
+    idleRelease_.stop();
+    if (synth_) {
+        delete_fluid_synth(synth_);
+        synth_ = nullptr;
+    }
+    if (settings_) {
+        delete_fluid_settings(settings_);
+        settings_ = nullptr;
+    }
 }
 
 void Sequencer::reapFinished() {
@@ -313,14 +336,7 @@ void Sequencer::render(int frames) {
 
 void Sequencer::shutdown() {
     close();
-    if (synth_) {
-        delete_fluid_synth(synth_);
-        synth_ = nullptr;
-    }
-    if (settings_) {
-        delete_fluid_settings(settings_);
-        settings_ = nullptr;
-    }
+    releaseSynth();
 }
 
 std::int32_t Sequencer::unitsOf(int ticks) const {

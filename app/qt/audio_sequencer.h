@@ -61,6 +61,7 @@ class Sequencer : public QObject {
     void stop();
     void close();
     bool ensureSynth();
+    void releaseSynth();
     void startStream();
     void endStream();
     // Ends the stream once the piece has played to its end: nothing sounds any more.
@@ -82,7 +83,9 @@ class Sequencer : public QObject {
     _fluid_player_t* player_ = nullptr;
     _fluid_audio_driver_t* driver_ = nullptr;
     bool synthFailed_ = false;
+    bool synthMade_ = false;  // the first one is made only once the window is on screen
     QTimer endWatch_;
+    QTimer idleRelease_;
 };
 
 }  // namespace rw::qt

@@ -1,8 +1,9 @@
 // The MIDI sequencer behind the game's music control, on FluidSynth.
 //
-// The synthesiser (with its SoundFont) is made at the first Play and kept; a player exists only
-// while a piece is open and a sound-server stream only while it plays, so nothing runs between
-// pieces. Positions are tenths of a quarter note: a place in the tune, whatever its tempo.
+// The synthesiser (with its SoundFont) is made at a Play and kept while pieces follow one
+// another; a player and a sound-server stream exist only while a piece plays, so nothing runs
+// between pieces. Positions are tenths of a quarter note: a place in the tune, whatever its
+// tempo.
 #include "app/qt/audio_sequencer.h"
 
 #include <fluidsynth.h>

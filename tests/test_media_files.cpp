@@ -113,6 +113,39 @@ TEST(MediaFiles, EffectsAreShortLoudMono16BitWaveFiles) {
     }
 }
 
+// Each effect lives in its own register: the weighted rate of zero crossings tells a rumble
+// from a chirp, so a swapped or broken effect shows.
+TEST(MediaFiles, EachEffectSoundsInItsOwnRegister) {
+    const struct {
+        const char* name;
+        double lowHz, highHz;
+    } cases[] = {
+        {"explode", 80, 600},   {"water", 700, 2500}, {"click", 1000, 4000}, {"bonus", 1000, 3000},
+        {"flower", 1000, 3000}, {"clap", 1500, 4500}, {"bird", 3000, 7000},
+    };
+    for (const auto& c : cases) {
+        const Bytes& b = File(std::string(c.name) + ".wav");
+        std::vector<double> s;
+        for (std::size_t at = 44; at + 1 < b.size(); at += 2)
+            s.push_back(static_cast<std::int16_t>(Le(b, at, 2)));
+        const std::size_t frame = media::kEffectRateHz / 100;  // 10 ms
+        double weighted = 0, energy = 0;
+        for (std::size_t f = 0; f + frame <= s.size(); f += frame) {
+            double e = 0;
+            int crossings = 0;
+            for (std::size_t i = f; i < f + frame; ++i) {
+                e += s[i] * s[i];
+                if (i > f && (s[i - 1] < 0) != (s[i] < 0)) ++crossings;
+            }
+            weighted += e * crossings / 2 / 0.01;
+            energy += e;
+        }
+        const double hz = weighted / energy;
+        EXPECT_GE(hz, c.lowHz) << c.name;
+        EXPECT_LE(hz, c.highHz) << c.name;
+    }
+}
+
 // ---- MIDI files ---------------------------------------------------------------------------
 
 struct NoteOn {

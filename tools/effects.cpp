@@ -139,24 +139,27 @@ std::vector<float> Water() {
     std::vector<float> s(Samples(0.75));
     Noise noise(11);
     Svf splash;
+    double soft = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = Seconds(i);
-        const double cutoff = 600 + 3200 * std::exp(-t / 0.12);
-        const double v = splash.step(noise.next(), cutoff, 0.9).band;
-        s[i] = static_cast<float>(0.9 * v * Env(t, 0.01, 0.22));
+        // Soften the noise first: water hisses far less than it gurgles.
+        soft += 0.3 * (noise.next() - soft);
+        const double cutoff = 450 + 1900 * std::exp(-t / 0.14);
+        const double v = splash.step(soft, cutoff, 1.6).band;
+        s[i] = static_cast<float>(1.6 * v * Env(t, 0.01, 0.22));
     }
     // Bubbles: short sines whose pitch rises as they pop.
     Noise timing(23);
-    for (int b = 0; b < 9; ++b) {
+    for (int b = 0; b < 12; ++b) {
         const double start = 0.03 + 0.55 * timing.unit();
-        const double f0 = 350 + 700 * timing.unit();
+        const double f0 = 300 + 600 * timing.unit();
         const double life = 0.04 + 0.05 * timing.unit();
         const std::size_t first = Samples(start);
         double phase = 0;
         for (std::size_t i = first; i < s.size() && i < first + Samples(life); ++i) {
             const double t = Seconds(i - first);
             phase += 2 * kPi * f0 * (1 + 2.5 * t / life) / kRate;
-            s[i] += static_cast<float>(0.35 * std::sin(phase) * Env(t, 0.002, life / 3));
+            s[i] += static_cast<float>(0.5 * std::sin(phase) * Env(t, 0.002, life / 3));
         }
     }
     FadeTail(s, 0.08);

@@ -111,8 +111,9 @@ void Bell(std::vector<float>& out, double start, double freq, double gain, doubl
         const double t = Seconds(i - first);
         double v = 0;
         for (int p = 0; p < 4; ++p)
-            v += weights[p] * std::sin(2 * kPi * freq * ratios[p] * t) *
-                 std::exp(-t * (1.0 + p) / decay);
+            if (freq * ratios[p] < kRate / 2)  // a partial above half the rate would fold back
+                v += weights[p] * std::sin(2 * kPi * freq * ratios[p] * t) *
+                     std::exp(-t * (1.0 + p) / decay);
         out[i] += static_cast<float>(gain * v * std::min(1.0, t / 0.002));
     }
 }

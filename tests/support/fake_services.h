@@ -58,6 +58,9 @@ class FakeServices : public Services {
     // window is left as the game showed it.
     std::vector<const Control*> modals;
     std::deque<std::function<void(Control&)>> modalActions;
+    // What the player does during the next pending-event passes, one action per pass in order
+    // (a menu command, a click): the game's handler goes on after it.
+    std::deque<std::function<void()>> doEventsActions;
 
     // Facts the test can change.
     int waveDevices = 1;
@@ -91,7 +94,13 @@ class FakeServices : public Services {
             if (p == name) return "/usr/bin/" + name;
         return {};
     }
-    void DoEvents() override { ++doEvents; }
+    void DoEvents() override {
+        ++doEvents;
+        if (doEventsActions.empty()) return;
+        auto action = std::move(doEventsActions.front());
+        doEventsActions.pop_front();
+        action();
+    }
     int WaveOutDeviceCount() override { return waveDevices; }
     void PlayWave(const std::string& path, int flags) override {
         sounds.push_back(path);

@@ -4,7 +4,13 @@
 namespace rw {
 
 Module1::Module1(Services& s, Clock& clock)
-    : services(s), ini(s.SettingsFolder()), main(s, clock, ini, level), splash(s, clock, main) {}
+    : services(s),
+      ini(s.SettingsFolder()),
+      main(s, clock, ini, level),
+      splash(s, clock, main),
+      high(s, ini, main) {
+    main.attach(splash, high);
+}
 
 void Module1::SubMain() {
     splash.Show();

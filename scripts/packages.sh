@@ -22,3 +22,6 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick pulseaudio
     pulseaudio-utils x11-utils openbox clang-format
     clang libclang-rt-14-dev)
+# The installed tree's menu entry and metainfo are checked with their own validators; the
+# desktop end-to-end test reads screenshots with python3.
+TEST_PACKAGES+=(desktop-file-utils appstream python3)

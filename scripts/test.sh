@@ -22,6 +22,19 @@ step "configure (warnings are errors)" cmake -S "$root" -B "$strict" -G Ninja \
 step "build" cmake --build "$strict" -j"$jobs"
 step "tests" ctest --test-dir "$strict" --output-on-failure -j"$jobs" --timeout 300
 
+# The installed tree as a distribution would ship it: menu entry and metainfo must validate.
+validate_install() {
+    local stage
+    stage=$(mktemp -d) || return 1
+    DESTDIR="$stage" cmake --install "$strict" --prefix /usr >/dev/null &&
+        desktop-file-validate "$stage/usr/share/applications/rillowen.desktop" &&
+        appstreamcli validate --no-net "$stage"/usr/share/metainfo/*.metainfo.xml
+    local status=$?
+    rm -rf "$stage"
+    return $status
+}
+step "installed tree" validate_install
+
 # The game's rules once more under the sanitizers; the desktop program is left out to save time.
 sanitized="$root/build/sanitize"
 step "configure (sanitizers)" cmake -S "$root" -B "$sanitized" -G Ninja \

@@ -2,6 +2,7 @@
 #include "app/qt/label_widget.h"
 
 #include <QPainter>
+#include <cmath>
 
 #include "app/qt/qt_services.h"
 
@@ -27,9 +28,22 @@ int LabelWidget::TextLeft(Align align, int boxWidth, int textWidth) {
     return 0;
 }
 
+void LabelWidget::setScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    sync();
+}
+
 void LabelWidget::sync() {
-    setGeometry(label_.Left, label_.Top, std::max(label_.Width(), 0),
-                std::max(label_.Height.get(), 0));
+    const int w = std::max(label_.Width(), 0), h = std::max(label_.Height.get(), 0);
+    if (scale_ == 1.0) {
+        setGeometry(label_.Left, label_.Top, w, h);
+    } else {
+        // The same text, magnified: its layout is the one measured at 1x.
+        setGeometry(static_cast<int>(label_.Left * scale_), static_cast<int>(label_.Top * scale_),
+                    static_cast<int>(std::ceil(w * scale_)),
+                    static_cast<int>(std::ceil(h * scale_)));
+    }
     setVisible(label_.Visible);
     update();
 }
@@ -38,6 +52,7 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     const QString text = QString::fromStdString(label_.Caption);
     if (text.isEmpty()) return;
     QPainter painter(this);
+    painter.scale(scale_, scale_);
     const QFont font = services_.qfont(label_.FontStyle);
     painter.setFont(font);
     const Rgb c = label_.ForeColor;
@@ -48,9 +63,11 @@ void LabelWidget::paintEvent(QPaintEvent*) {
     if (label_.Alignment == Align::Right) {
         // Numbers are shown by clipping "000000" + digits on the left; a glyph cut in half
         // there would read as a stray mark, so only whole characters are drawn.
-        while (shown.size() > 1 && metrics.horizontalAdvance(shown) > width()) shown.remove(0, 1);
+        while (shown.size() > 1 && metrics.horizontalAdvance(shown) > std::max(label_.Width(), 0))
+            shown.remove(0, 1);
     }
-    const int left = TextLeft(label_.Alignment, width(), metrics.horizontalAdvance(shown));
+    const int boxWidth = std::max(label_.Width(), 0);
+    const int left = TextLeft(label_.Alignment, boxWidth, metrics.horizontalAdvance(shown));
     painter.drawText(QPoint(left, metrics.ascent()), shown);
 }
 

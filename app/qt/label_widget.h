@@ -15,6 +15,8 @@ class LabelWidget : public QWidget {
     ~LabelWidget() override { label_.changed = nullptr; }
     // Re-reads caption, place, size, colour and visibility from the model.
     void sync();
+    // Logical pixels per drawing pixel of the bar below (1 unless the window is scaled).
+    void setScale(double scale);
 
     // Where the caption starts inside a box of `boxWidth`. A right-aligned caption that is too
     // wide shows its last characters: the painter drops leading ones until the rest fits.
@@ -26,6 +28,7 @@ class LabelWidget : public QWidget {
   private:
     Label& label_;
     QtServices& services_;
+    double scale_ = 1.0;
 };
 
 }  // namespace rw::qt

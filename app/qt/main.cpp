@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -13,8 +14,10 @@
 
 #include "app/module1.h"
 #include "app/qt/audio_real.h"
+#include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
 #include "app/qt/high_window.h"
+#include "app/qt/keyboard_cursor.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
@@ -126,7 +129,17 @@ int main(int argc, char** argv) {
     rw::qt::SessionEnd sessionEnd;
     sessionEnd.onEnd = [&module] { module.main.Unload(); };
     // The main window's widgets are built while the splash is up, not before it shows.
-    QTimer::singleShot(0, &window, [&window] { window.build(); });
+    // Desktop-only choices (window place, Auto Pause) are kept in Qt's own settings.
+    QSettings desktopSettings(QSettings::NativeFormat, QSettings::UserScope,
+                              QStringLiteral("rillowen"), QStringLiteral("rillowen"));
+    std::unique_ptr<rw::qt::DesktopShell> shell;
+    std::unique_ptr<rw::qt::KeyboardPlay> keyboard;
+    QTimer::singleShot(0, &window, [&] {
+        window.build();
+        shell = std::make_unique<rw::qt::DesktopShell>(window, module.main, desktopSettings);
+        window.setPlaced(shell->restoreGeometry());
+        keyboard = std::make_unique<rw::qt::KeyboardPlay>(module.main, *window.board());
+    });
     rw::qt::SurfaceWidget::flushAll();
     QApplication::exec();
     // The loop only ends through the shutdown, which ends the program itself; should it end

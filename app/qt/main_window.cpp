@@ -16,6 +16,7 @@
 #include "app/qt/label_widget.h"
 #include "app/qt/qt_services.h"
 #include "app/qt/surface_widget.h"
+#include "board/emblem.h"
 #include "board/sprites.h"
 
 namespace rw::qt {
@@ -43,10 +44,13 @@ void MainWindow::build() {
     built_ = true;
     board_ = new SurfaceWidget(form_.surface, this);
     setCentralWidget(board_);
+    // The board fills the window and shows the game at the largest whole scale that fits.
+    board_->setStretch(true, QColor::fromRgb(form_.BackColor));
     board_->mouse = [this](bool press, QMouseEvent* e) {
         if (!press) return;
         // Fractional positions: the game itself decides what lies between two cells.
-        form_.Form_MouseDown(ButtonCode(e), ShiftCode(e), e->position().x(), e->position().y());
+        const QPointF at = board_->toDrawing(e->position());
+        form_.Form_MouseDown(ButtonCode(e), ShiftCode(e), at.x(), at.y());
         SurfaceWidget::flushAll();
     };
 
@@ -59,9 +63,10 @@ void MainWindow::build() {
         syncPicture(i);
     }
     if (SurfaceWidget* newGame = pictures_.value(1)) {
-        newGame->mouse = [this](bool press, QMouseEvent* e) {
+        newGame->mouse = [this, newGame](bool press, QMouseEvent* e) {
             const int b = ButtonCode(e), s = ShiftCode(e);
-            const double x = e->position().x(), y = e->position().y();
+            const QPointF at = newGame->toDrawing(e->position());
+            const double x = at.x(), y = at.y();
             if (press) {
                 form_.Picture2_MouseDown(1, b, s, x, y);
             } else {
@@ -77,8 +82,8 @@ void MainWindow::build() {
 
     button_ = new QPushButton(board_);
     button_->setCursor(Qt::ArrowCursor);
-    // Keys belong to the game's shortcuts; a focused button would take Space and Enter.
-    button_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the button from the board, a click leaves the focus on the board.
+    button_->setFocusPolicy(Qt::TabFocus);
     QObject::connect(button_, &QPushButton::clicked, [this] {
         if (form_.Command1.Click) form_.Command1.Click();
         SurfaceWidget::flushAll();
@@ -92,8 +97,11 @@ void MainWindow::build() {
         addItems(menu, *top);
     }
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowIcon(QIcon(PixmapOf(sprites::ProgramIcon())));
+    board_->placementChanged = [this] { syncPlacement(); };
+    // Drawn at each size a window manager asks for, not magnified from the 32-pixel icon.
+    QIcon icon(PixmapOf(sprites::ProgramIcon()));
+    for (int size : {16, 48, 64}) icon.addPixmap(PixmapOf(sprites::Emblem(size)));
+    setWindowIcon(icon);
     syncForm();
 }
 
@@ -113,8 +121,8 @@ void MainWindow::syncForm() {
     setWindowTitle(QString::fromStdString(form_.Caption));
     board_->setCursor(form_.MousePointer == 2 ? Qt::CrossCursor : Qt::ArrowCursor);
     if (form_.Visible && !isVisible()) {
-        adjustSize();
-        if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        if (!placed_) adjustSize();
+        if (const QScreen* s = QGuiApplication::primaryScreen(); s && !placed_) {
             const QRect area = s->availableGeometry();
             move(area.x() + (area.width() - width()) / 2,
                  area.y() + (area.height() - height()) / 2);
@@ -123,6 +131,7 @@ void MainWindow::syncForm() {
         show();
         raise();
         activateWindow();
+        board_->setFocus();
     } else if (!form_.Visible && isVisible()) {
         hide();
     }
@@ -133,7 +142,15 @@ void MainWindow::syncPicture(int index) {
     if (!w) return;
     const PictureBox& box = form_.Picture2(index);
     w->syncSize();
-    w->move(box.Left, box.Top);
+    if (board_->placement() == Placement{}) {
+        w->setPlacement({});
+        w->setGeometry(box.Left, box.Top, box.Width(), box.Height());
+    } else {
+        const ChildGeometry g = ChildPlacement(
+            QPoint(box.Left, box.Top), QSize(box.Width(), box.Height()), board_->placement());
+        w->setPlacement(g.placement);
+        w->setGeometry(g.geometry);
+    }
     w->setBorderStyle(box.BorderStyle);
     w->setVisible(box.Visible);
 }
@@ -142,7 +159,23 @@ void MainWindow::syncButton() {
     const CommandButton& b = form_.Command1;
     button_->setText(QString::fromStdString(b.Caption));
     button_->setEnabled(b.Enabled);
-    button_->setGeometry(b.Left, b.Top, b.Width, b.Height);
+    const Placement& p = board_->placement();
+    if (p == Placement{}) {
+        button_->setGeometry(b.Left, b.Top, b.Width, b.Height);
+        return;
+    }
+    button_->setGeometry(LogicalCover(QRect(b.Left, b.Top, b.Width, b.Height), p));
+    QFont font = QApplication::font();
+    font.setPointSizeF(font.pointSizeF() * p.scale / p.dpr);
+    button_->setFont(font);
+}
+
+void MainWindow::syncPlacement() {
+    // The pictures, labels and button over the board follow its scale and place.
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) syncPicture(it.key());
+    const Placement& p = board_->placement();
+    for (LabelWidget* label : labels_) label->setScale(static_cast<double>(p.scale) / p.dpr);
+    syncButton();
 }
 
 void MainWindow::bindMenu(MenuItem& item, QMenu* menu) {

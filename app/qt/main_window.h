@@ -32,6 +32,9 @@ class MainWindow : public QMainWindow {
     // Restores, raises and activates the window (a later copy asked for us).
     void bringToFront();
     SurfaceWidget* board() const { return board_; }
+    // The window already has its size and place (kept from the last run): it is shown there
+    // instead of centred.
+    void setPlaced(bool placed) { placed_ = placed; }
 
     // What closing the window does: the game's shutdown, which ends the program.
     std::function<void()> onClose;
@@ -46,6 +49,7 @@ class MainWindow : public QMainWindow {
     void reportFrame();  // tells the form where its window stands
     void syncPicture(int index);
     void syncButton();
+    void syncPlacement();
     void addItems(QMenu* menu, MenuItem& parent);
     void bindAction(MenuItem& item, QAction* action);
     void syncAction(const MenuItem& item, QAction* action);
@@ -55,6 +59,7 @@ class MainWindow : public QMainWindow {
     frmMain& form_;
     QtServices& services_;
     bool built_ = false;
+    bool placed_ = false;
     SurfaceWidget* board_ = nullptr;
     QHash<int, SurfaceWidget*> pictures_;
     std::vector<LabelWidget*> labels_;

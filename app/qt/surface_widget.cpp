@@ -6,8 +6,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace rw::qt {
@@ -43,7 +46,6 @@ void SurfaceWidget::syncSize() {
     if (surface_.width() == shownWidth_ && surface_.height() == shownHeight_) return;
     shownWidth_ = surface_.width();
     shownHeight_ = surface_.height();
-    setFixedSize(shownWidth_, shownHeight_);
     surface_.takeDirty();
     const std::size_t pixels = static_cast<std::size_t>(shownWidth_) * shownHeight_;
     if (pixels <= kComparedPixels) {
@@ -52,12 +54,20 @@ void SurfaceWidget::syncSize() {
         sent_.clear();
         sent_.shrink_to_fit();
     }
+    if (stretch_) {
+        setMinimumSize(shownWidth_, shownHeight_);
+        updateGeometry();
+        replace();
+    } else if (identity()) {
+        setFixedSize(shownWidth_, shownHeight_);
+    }
     update();
 }
 
 QRect SurfaceWidget::toWidget(const Rect& box) const {
     const int shift = border_ ? 1 : 0;
-    return QRect(box.left + shift, box.top + shift, box.right - box.left, box.bottom - box.top);
+    const QRect r(box.left + shift, box.top + shift, box.right - box.left, box.bottom - box.top);
+    return identity() ? r : coverOf(r);
 }
 
 Rect SurfaceWidget::changedWithin(const Rect& dirty) {
@@ -128,7 +138,11 @@ bool SurfaceWidget::paintNow(const QRect& area) {
     {
         QPainter painter(store->paintDevice());
         painter.translate(origin);
-        paintArea(painter, area);
+        if (identity()) {
+            paintArea(painter, area);
+        } else {
+            paintPlaced(painter, area);
+        }
     }
     store->endPaint();
     store->flush(region, handle);
@@ -143,12 +157,21 @@ void SurfaceWidget::paintArea(QPainter& painter, const QRect& area) {
                        QImage::Format_RGB32);
     const QRect r = area & QRect(0, 0, w, h);
     painter.drawImage(r.topLeft(), image, r);
+    if (drawOver) {
+        // The keyboard cursor lies over the picture: what was just drawn must not hide it.
+        painter.setClipRect(area);
+        drawOver(painter);
+    }
 }
 
 void SurfaceWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const int w = surface_.width(), h = surface_.height();
     if (w <= 0 || h <= 0) return;
+    if (!identity()) {
+        paintPlaced(painter, event->rect());
+        return;
+    }
     if (border_ == 0) {
         paintArea(painter, event->rect());
         return;
@@ -163,6 +186,128 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     painter.setPen(QColor(255, 255, 255));
     painter.drawLine(1, h - 1, w - 1, h - 1);
     painter.drawLine(w - 1, 1, w - 1, h - 1);
+}
+
+// ---- Scaled showing -------------------------------------------------------------------------
+
+bool SurfaceWidget::identity() const {
+    return placement_.scale == 1 && placement_.dpr == 1.0 && placement_.offset.isNull();
+}
+
+void SurfaceWidget::setStretch(bool stretch, QColor background) {
+    stretch_ = stretch;
+    background_ = background;
+    if (stretch_) {
+        setMinimumSize(surface_.width(), surface_.height());
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        updateGeometry();
+        replace();
+    }
+}
+
+void SurfaceWidget::setPlacement(const Placement& placement) {
+    if (placement == placement_) return;
+    placement_ = placement;
+    if (identity()) {
+        setFixedSize(surface_.width(), surface_.height());
+    } else {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    // A picture that does not start on this widget's corner leaves a sliver for the board
+    // below to show; everywhere else every pixel is ours.
+    setAttribute(Qt::WA_OpaquePaintEvent, placement_.offset.isNull());
+    update();
+}
+
+QSize SurfaceWidget::sizeHint() const {
+    const QSize drawing(surface_.width(), surface_.height());
+    if (!stretch_) return drawing;
+    const double dpr = devicePixelRatioF();
+    return SizeForScale(drawing, PreferredScale(dpr), dpr);
+}
+
+void SurfaceWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (stretch_) replace();
+}
+
+void SurfaceWidget::replace() {
+    const Placement next =
+        PlaceCentred(size(), devicePixelRatioF(), QSize(surface_.width(), surface_.height()));
+    if (next == placement_) return;
+    placement_ = next;
+    update();
+    if (placementChanged) placementChanged();
+}
+
+Placement SurfaceWidget::snapped() const {
+    // Inside a window on a 1.5 screen a widget may start between two device pixels; moving the
+    // picture by that fraction puts every drawing pixel on whole device pixels again.
+    Placement p = placement_;
+    const QWidget* top = window();
+    const QPointF origin = QPointF(mapTo(top, QPoint(0, 0))) * p.dpr;
+    p.offset = QPointF(std::round(origin.x() + p.offset.x()) - origin.x(),
+                       std::round(origin.y() + p.offset.y()) - origin.y());
+    return p;
+}
+
+QPointF SurfaceWidget::toDrawing(QPointF widgetPos) const {
+    if (identity()) return widgetPos;
+    return ToDrawing(widgetPos, snapped());
+}
+
+QRect SurfaceWidget::coverOf(const QRect& drawingRect) const {
+    if (identity()) return drawingRect;
+    const QRect cover = LogicalCover(drawingRect, snapped());
+    // On a fractional ratio one logical pixel more on each side absorbs the snapping of the
+    // origin; on a whole ratio the cover is exact.
+    if (placement_.dpr != std::floor(placement_.dpr)) return cover.adjusted(-1, -1, 1, 1) & rect();
+    return cover & rect();
+}
+
+void SurfaceWidget::paintPlaced(QPainter& painter, const QRect& clip) {
+    const Placement p = snapped();
+    const int w = surface_.width(), h = surface_.height();
+    const QRect picture = LogicalCover(QRect(0, 0, w, h), p);
+    if (stretch_) {
+        // The window's own colour around the picture.
+        const QRegion around = QRegion(clip) - QRegion(picture);
+        for (const QRect& r : around) painter.fillRect(r, background_);
+    }
+    // From here on, coordinates are drawing pixels: each one covers scale x scale device pixels
+    // starting on a whole device pixel. No smoothing: the pixels stay sharp squares.
+    QTransform t;
+    t.scale(1.0 / p.dpr, 1.0 / p.dpr);
+    t.translate(p.offset.x(), p.offset.y());
+    t.scale(p.scale, p.scale);
+    // Combined with what the caller set: a paint straight into the backing store has moved
+    // the painter to this widget's place in the window.
+    painter.setWorldTransform(t, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QImage image(reinterpret_cast<const uchar*>(surface_.bits()), w, h, w * 4,
+                       QImage::Format_RGB32);
+    const QPointF a = ToDrawing(clip.topLeft(), p);
+    const QPointF b = ToDrawing(QPointF(clip.right() + 1, clip.bottom() + 1), p);
+    const QRect wanted(
+        QPoint(static_cast<int>(std::floor(a.x())), static_cast<int>(std::floor(a.y()))),
+        QPoint(static_cast<int>(std::ceil(b.x())) - 1, static_cast<int>(std::ceil(b.y())) - 1));
+    if (border_ == 0) {
+        const QRect r = wanted & QRect(0, 0, w, h);
+        if (!r.isEmpty()) painter.drawImage(QRectF(r), image, QRectF(r));
+        if (drawOver) {
+            painter.setClipRect(QRectF(wanted), Qt::IntersectClip);
+            drawOver(painter);
+        }
+        return;
+    }
+    const QRect r = wanted.translated(-1, -1) & QRect(0, 0, w - 2, h - 2);
+    if (!r.isEmpty()) painter.drawImage(QRectF(r.translated(1, 1)), image, QRectF(r));
+    painter.fillRect(QRectF(0, 0, w, 1), QColor(128, 128, 128));
+    painter.fillRect(QRectF(0, 0, 1, h), QColor(128, 128, 128));
+    painter.fillRect(QRectF(1, h - 1, w - 1, 1), QColor(255, 255, 255));
+    painter.fillRect(QRectF(w - 1, 1, 1, h - 1), QColor(255, 255, 255));
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/qt/scaling.h"
 #include "app/toolkit/surface.h"
 
 namespace rw::qt {
@@ -29,6 +30,21 @@ class SurfaceWidget : public QWidget {
     // so they never reach the window below (a picture box keeps its clicks to itself).
     std::function<void(bool, QMouseEvent*)> mouse;
 
+    // ---- Scaled showing: whole device pixels per drawing pixel, see scaling.h ----
+    // The board fills its window: it picks its own scale and centres the picture on `background`.
+    void setStretch(bool stretch, QColor background);
+    // A picture over the board follows the board's scale (set by the window).
+    void setPlacement(const Placement& placement);
+    const Placement& placement() const { return placement_; }
+    // The drawing position under a position of this widget (fractions kept).
+    QPointF toDrawing(QPointF widgetPos) const;
+    // The logical rectangle of this widget that shows a rectangle of drawing pixels.
+    QRect coverOf(const QRect& drawingRect) const;
+    // Run after a stretched widget chose a new scale or place.
+    std::function<void()> placementChanged;
+    // Drawn above the picture, in drawing coordinates, never into the surface.
+    std::function<void(QPainter&)> drawOver;
+    QSize sizeHint() const override;
     // The part of the widget the last flush asked to repaint (empty: nothing had changed).
     QRect lastFlushed() const { return lastFlushed_; }
 
@@ -37,9 +53,15 @@ class SurfaceWidget : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void flush();
+    bool identity() const;
+    // The placement with its offset snapped to the window's device pixel grid.
+    Placement snapped() const;
+    void paintPlaced(QPainter& painter, const QRect& clip);
+    void replace();
     // Where a box of the surface lies on the widget: the one place that maps surface pixels to
     // widget pixels.
     QRect toWidget(const Rect& box) const;
@@ -57,6 +79,9 @@ class SurfaceWidget : public QWidget {
     Surface& surface_;
     int border_ = 0;
     int shownWidth_ = -1, shownHeight_ = -1;
+    Placement placement_;
+    bool stretch_ = false;
+    QColor background_;
     // A copy of what was last sent, kept for small surfaces only (the bars): they are redrawn
     // whole for a change of a few pixels, and comparing them costs less than repainting.
     std::vector<std::uint32_t> sent_;

@@ -44,7 +44,7 @@ e2e_start_x() {
     e2e_need Xvfb xdotool xwininfo import convert
     local dir
     dir=$(e2e_tempdir)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp -noreset 3>"$dir/display" >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     local _
     for _ in $(seq 100); do

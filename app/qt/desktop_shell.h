@@ -1,0 +1,68 @@
+// What a desktop expects of the game window beyond the game itself: full screen on F11, the
+// window's size and place kept between runs, and a pause when the player goes elsewhere.
+// All of it lives in Qt's own settings file, never in the game's settings file.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QAction;
+class QSettings;
+
+namespace rw {
+class frmMain;
+}
+
+namespace rw::qt {
+
+class MainWindow;
+
+// Why the window might be left: what the window system told us.
+struct AwaySignals {
+    bool applicationActive = true;  // some window of this program has the focus
+    bool minimised = false;
+    bool visible = true;
+};
+// True when the player has gone elsewhere. The game's own dialogs keep the program active, so
+// focus moving to one of them is not leaving.
+bool PlayerIsAway(const AwaySignals& s);
+
+class DesktopShell : public QObject {
+  public:
+    // `settings` is Qt's settings of the program (owned by the caller, outliving the shell).
+    DesktopShell(MainWindow& window, frmMain& form, QSettings& settings);
+    ~DesktopShell() override;
+
+    bool autoPause() const { return autoPause_; }
+    void setAutoPause(bool on);
+    // Restores the size and place of the last run, if any; false when there was none.
+    bool restoreGeometry();
+    void toggleFullScreen();
+    // Looks at the window and the program now, and pauses if the player has gone.
+    void checkAway();
+    // The window is in sight again: a held level shows its pause box.
+    void checkBack();
+
+    static const QString kGeometryKey;
+    static const QString kAutoPauseKey;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void saveGeometrySoon();
+    void saveGeometryNow();
+
+    MainWindow& window_;
+    frmMain& form_;
+    QSettings& settings_;
+    QAction* fullScreen_ = nullptr;
+    QAction* autoPauseAction_ = nullptr;
+    bool autoPause_ = true;
+    bool holding_ = false;  // play held while the window is out of sight
+    QTimer saveTimer_;
+    QTimer awayTimer_;
+};
+
+}  // namespace rw::qt

@@ -122,6 +122,7 @@ void frmMain::setUpMenus() {
     mnuSound.Click = [this] { mnuSound_Click(); };
     mnuMusic.Click = [this] { mnuMusic_Click(); };
     mnuVol.Click = [this] { mnuVol_Click(); };
+    mnuSing.Click = [this] { mnuSing_Click(); };
 }
 
 void frmMain::addScore(std::int32_t points) {

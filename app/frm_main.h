@@ -132,6 +132,9 @@ class frmMain : public Control {
     void mnuSound_Click();
     void mnuMusic_Click();
     void mnuVol_Click();
+    void mnuSing_Click();  // the sing-along of the title song
+    // The words of the title song as the sing-along shows them: 20 lines joined by CR LF.
+    static std::string SingAlongWords();
 
     // ---- Scores and the end of play (scores/, app/shutdown.cpp) --------------------------
     // The other windows this one opens; Sub Main's module connects them once all exist.

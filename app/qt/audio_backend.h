@@ -16,6 +16,8 @@ class AudioBackend {
     virtual void sequencerCommand(const std::string& command, const std::string& fileName,
                                   std::int32_t from) = 0;
     virtual std::int32_t sequencerPosition() = 0;
+    // Ends every sound and lets the audio streams go; later calls stay silent.
+    virtual void shutdown() {}
 };
 
 }  // namespace rw::qt

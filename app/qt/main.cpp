@@ -15,7 +15,7 @@
 
 #include "app/module1.h"
 #include "app/qt/about_window.h"
-#include "app/qt/audio_silent.h"
+#include "app/qt/audio_real.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
 #include "app/qt/help_viewer.h"
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
 
     // The audio stack is made at the first sound call, which Form_Load makes once the splash is
     // on screen: its libraries, devices and sound server stay off the first frame's path.
-    rw::qt::QtServices services([] { return std::make_unique<rw::qt::SilentAudio>(); });
+    rw::qt::QtServices services([] { return std::make_unique<rw::qt::RealAudio>(); });
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     fontConfiguration.join();  // the game measures its first texts from here on
     rw::Module1 module(services, clock);
@@ -161,5 +161,7 @@ int main(int argc, char** argv) {
     // The loop only ends through the shutdown, which ends the program itself; should it end
     // any other way, the switches and the level's best score are still saved.
     module.main.Unload();
+    // The sound streams and their threads end while the application still stands.
+    services.shutdownAudio();
     return 0;
 }

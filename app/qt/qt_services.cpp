@@ -103,7 +103,14 @@ AudioBackend& QtServices::audio() {
     return *audio_;
 }
 
-QtServices::~QtServices() = default;
+QtServices::~QtServices() {
+    shutdownAudio();
+}
+
+void QtServices::shutdownAudio() {
+    // Only what was made is ended: the audio stack is not started just to stop it.
+    if (audio_) audio_->shutdown();
+}
 
 QtServices::StyleFields QtServices::SplitStyle(int style) {
     return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
@@ -277,6 +284,7 @@ void QtServices::ActivatePrevInstance() {
 void QtServices::End() {
     // At once: no destructor, no event, no handler of the game may run after this.
     instance_.close();
+    shutdownAudio();
     std::fflush(nullptr);
     _exit(0);
 }

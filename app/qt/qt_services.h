@@ -24,6 +24,8 @@ class QtServices : public Services {
     // The audio backend is made by `makeAudio` at the first sound call, not before.
     explicit QtServices(std::function<std::unique_ptr<AudioBackend>()> makeAudio);
     ~QtServices() override;
+    // Ends every sound and lets the audio streams go (before the program exits).
+    void shutdownAudio();
 
     int MsgBox(const std::string& prompt, int style, const std::string& title) override;
     std::string InputBox(const std::string& prompt, const std::string& title,

@@ -4,7 +4,11 @@
 namespace rw {
 
 Module1::Module1(Services& s, Clock& clock)
-    : services(s), ini(s.SettingsFolder()), main(s, clock, ini, level), splash(s, clock, main) {}
+    : services(s),
+      ini(s.SettingsFolder()),
+      level(s, clock),
+      main(s, clock, ini, level),
+      splash(s, clock, main) {}
 
 void Module1::SubMain() {
     splash.Show();

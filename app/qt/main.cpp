@@ -12,6 +12,7 @@
 #include "app/module1.h"
 #include "app/qt/audio_silent.h"
 #include "app/qt/display_check.h"
+#include "app/qt/level_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     // The windows observe the model from the start, so SubMain's changes show as they happen.
     rw::qt::SplashWindow splash(module.splash, services);
     rw::qt::MainWindow window(module.main, services);
+    rw::qt::LevelWindow levelWindow(module.level, services, &window);
+    services.registerWindow(module.level, &levelWindow);
     services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
     services.menuFor = [&window](rw::MenuItem& item) { return window.menuFor(item); };
     services.dialogParent = [&]() -> QWidget* {

@@ -139,7 +139,7 @@ const Glyph* FindGlyph(char ch) {
     return nullptr;
 }
 
-constexpr double kLetterGap = 2.4;  // between glyphs, in font units
+constexpr double kLetterGap = 1.9;  // between glyphs, in font units
 
 double TextUnits(std::string_view text) {
     double w = 0;
@@ -452,9 +452,9 @@ Surface InterludePicture() {
     PaintLandscape(s);
     // "Click to begin Level" over the sky, bowed like a rainbow; "Password" on the meadow.
     const WordStyle sky{
-        3.2, 1.8, 6, RGB(255, 248, 170), RGB(255, 150, 20), RGB(150, 60, 0), RGB(60, 20, 0),
-        20,  112};
-    PaintWords(s, LayOut("Click to begin Level", 200, 330, 280, 4.0), sky);
+        2.7, 1.6, 5, RGB(255, 248, 170), RGB(255, 150, 20), RGB(150, 60, 0), RGB(60, 20, 0),
+        30,  100};
+    PaintWords(s, LayOut("Click to begin Level", 200, 400, 340, 3.0), sky);
     const WordStyle meadow{
         3.0, 1.8, 5, RGB(210, 245, 255), RGB(40, 150, 255), RGB(0, 40, 120), RGB(0, 16, 60),
         206, 250};
@@ -494,10 +494,9 @@ Surface BirdFrame(int wing, bool facingRight) {
             const double dx = x - 7, dy = y - 12;
             if (dx * dx + dy * dy <= 13) put(x, y, kWhiteFeather);
         }
-    put(1, 12, RGB(255, 160, 0));
-    put(2, 12, RGB(255, 160, 0));
-    put(2, 13, RGB(220, 120, 0));
-    put(1, 13, RGB(220, 120, 0));
+    // The beak joins the head: a short wedge, lighter above.
+    for (int x = 0; x <= 3; ++x) put(x, 12, RGB(255, 170, 0));
+    for (int x = 1; x <= 3; ++x) put(x, 13, RGB(214, 116, 0));
     put(6, 11, RGB(0, 0, 0));
     // The wing, from the shoulder at (15, 14): up, level or down.
     const double tipY = wing == 0 ? 1.0 : wing == 1 ? 13.0 : 28.0;

@@ -43,8 +43,8 @@ class LevelWindow::Canvas : public QWidget {
         if (bird.Picture.width() > 0 && event->rect().intersects(birdRect())) {
             // Transparent pixels of the icon carry alpha 0, opaque ones alpha 255.
             const QImage icon(reinterpret_cast<const uchar*>(bird.Picture.bits()),
-                              bird.Picture.width(), bird.Picture.height(),
-                              bird.Picture.width() * 4, QImage::Format_ARGB32);
+                              bird.Picture.width(), bird.Picture.height(), bird.Picture.width() * 4,
+                              QImage::Format_ARGB32);
             painter.drawImage(QPoint(bird.Left, bird.Top), icon);
         }
     }

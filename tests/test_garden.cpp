@@ -371,6 +371,28 @@ TEST_F(Garden, FlowerSweepWaitsAboveTheBoardForTheDesertToEnd) {
     EXPECT_TRUE(interludeOpenedOnce());
 }
 
+// The desert sweep lets pending events run before it hands over. A new game chosen just then
+// sets up a fresh level, which has not ended: no interlude, no life lost, no level skipped.
+TEST_F(Garden, NewGameChosenAsTheDesertEndsIsNotEnded) {
+    m->Label1(2).Caption = "03";
+    quietSpill(2);
+    bool chosen = false;
+    services.whileEventsRun = [&] {
+        services.whileEventsRun = nullptr;
+        chosen = true;
+        services.answers.push_back({mb::AnswerYes, {}, 0});  // "start a new game?"
+        m->mnuNewGame_Click();
+    };
+    clock.advance(1000 + 70 * 25);
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(services.modals.empty());
+    EXPECT_EQ(m->lives, 3);
+    EXPECT_EQ(m->Label1(2).Caption.get(), "01");
+    EXPECT_EQ(m->statusText, "  Begining Giving Level 1.");
+    EXPECT_TRUE(m->Timer3.Enabled()) << "the new level waits for its start delay";
+    EXPECT_FALSE(m->Timer5.Enabled());
+}
+
 // ---- Pause ----------------------------------------------------------------------------------
 
 // `paused` freezes the splash, a blast in the desert and a growing flower where they stand;

@@ -58,6 +58,8 @@ class FakeServices : public Services {
     // window is left as the game showed it.
     std::vector<const Control*> modals;
     std::deque<std::function<void(Control&)>> modalActions;
+    // What the player does while pending events are let through (a menu command, say).
+    std::function<void()> whileEventsRun;
 
     // Facts the test can change.
     int waveDevices = 1;
@@ -91,7 +93,10 @@ class FakeServices : public Services {
             if (p == name) return "/usr/bin/" + name;
         return {};
     }
-    void DoEvents() override { ++doEvents; }
+    void DoEvents() override {
+        ++doEvents;
+        if (whileEventsRun) whileEventsRun();
+    }
     int WaveOutDeviceCount() override { return waveDevices; }
     void PlayWave(const std::string& path, int flags) override {
         sounds.push_back(path);

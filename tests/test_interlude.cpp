@@ -56,8 +56,6 @@ TEST_F(Interlude, LoadsWithTheMainWindowAndPlacesItsLabels) {
     EXPECT_FALSE(w().Visible.get());
     EXPECT_EQ(w().Width.get(), 407);
     EXPECT_EQ(w().Height.get(), 307);
-    EXPECT_EQ(w().Picture.width(), 400);
-    EXPECT_EQ(w().Picture.height(), 300);
     // Placed from their empty captions: the number starts at the middle, its shadow 2 pixels
     // right of and below it.
     EXPECT_EQ(w().Label1(0).Left.get(), 200);
@@ -69,6 +67,9 @@ TEST_F(Interlude, LoadsWithTheMainWindowAndPlacesItsLabels) {
     EXPECT_EQ(w().Label1(1).ForeColor.get(), RGB(255, 255, 0));
     EXPECT_EQ(w().MousePointer.get(), 2);
     EXPECT_FALSE(w().Timer1.Enabled()) << "the bird flies only while the window shows";
+    show("01");
+    EXPECT_EQ(w().Picture.width(), 400);
+    EXPECT_EQ(w().Picture.height(), 300);
 }
 
 // The password line: Top and Size from the table, "kept" meaning the design values (271, 9.75

@@ -93,9 +93,6 @@ void frmLevel::Load() {
 }
 
 void frmLevel::Form_Load() {
-    // The pictures are drawn here rather than at construction, so that they cost nothing before
-    // the splash is on screen.
-    Picture = art::InterludePicture();
     for (int wing = 0; wing <= 2; ++wing) {
         Image1(wing).Picture = art::BirdFrame(wing, false);
         Image1(wing + 4).Picture = art::BirdFrame(wing, true);
@@ -122,6 +119,12 @@ void frmLevel::ShowModal() {
 }
 
 void frmLevel::Form_Activate() {
+    // The landscape is drawn at its first showing: a few milliseconds nobody should wait for
+    // while the program starts.
+    if (Picture.width() == 0) {
+        Picture = art::InterludePicture();
+        notify();
+    }
     const std::string caption = owner_ ? owner_->Label1(2).Caption.get() : std::string("00");
     const std::string lastTwo = caption.size() > 2 ? caption.substr(caption.size() - 2) : caption;
     Label1(0).Caption = " " + lastTwo + " ";

@@ -107,6 +107,8 @@ TEST(LevelWindow, PaintsPictureNumberAndBird) {
     frmLevel level(services, clock);
     LevelWindow interlude(level, services, nullptr);
     level.Load();
+    level.Form_Activate();  // the first showing draws the landscape
+    level.Timer1.setEnabled(false);
     level.Label1(0).Caption = " 07 ";
     level.Label1(2).Caption = " 07 ";
     ImageBox& bird = level.Image1(3);

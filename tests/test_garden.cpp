@@ -330,6 +330,21 @@ TEST_F(Garden, FlowerSweepEndingLastCallsEndLevelOnce) {
     EXPECT_TRUE(interludeOpenedOnce());
 }
 
+// The flower sweep's tick that hands over goes no further once the next level is set up: it
+// takes no sample and leaves level start's values (the source's sprite index) alone.
+TEST_F(Garden, EndedFlowerSweepLeavesTheNextLevelAlone) {
+    wetVertical(5, 5);
+    quietSpill(0);
+    atInterlude({});
+    clock.advance(1000 + 70 * 25 + 1000);
+    ASSERT_TRUE(interludeOpenedOnce());
+    EXPECT_GE(m->tileIndex, 100);
+    EXPECT_LE(m->tileIndex, 103);
+    EXPECT_TRUE(
+        ShowsPicture(m->surface, m->flowX - 25, m->flowY - 25, m->Image3(m->tileIndex).Picture));
+    EXPECT_EQ(m->Timer6.Tag, "0");
+}
+
 // Little water and many dry pieces: the flower sweep runs out of rows first and samples rows
 // above the board until the desert sweep has ended; at its next row change it hands over, once.
 TEST_F(Garden, FlowerSweepWaitsAboveTheBoardForTheDesertToEnd) {

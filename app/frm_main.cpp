@@ -87,7 +87,9 @@ void frmMain::setUpControls() {
     for (int index : sprites::Image3Indices())
         Image3.add(index).Picture = sprites::Image3Picture(index);
 
+    // No level runs yet: the speed button waits for the first level start to enable it.
     Command1.Caption = ">>>";
+    Command1.Enabled = false;
     Command1.Click = [this] { Command1_Click(); };
 }
 
@@ -129,6 +131,12 @@ void frmMain::addScore(std::int32_t points) {
     // The score is a 32-bit counter; it wraps rather than invoking undefined behaviour.
     score = static_cast<std::int32_t>(static_cast<std::uint32_t>(score) +
                                       static_cast<std::uint32_t>(points));
+}
+
+bool frmMain::DoEventsKeepsLevel() {
+    const LevelWatch level(*this);
+    services_.DoEvents();
+    return !level.changed();
 }
 
 void frmMain::showScore() {

@@ -134,6 +134,30 @@ class frmMain : public Control {
     void mnuMusic_Click();
     void mnuVol_Click();
 
+    // ---- Commands that run in the middle of others --------------------------------------
+    // A handler that lets other events run before it has finished (a pending-event pass, or a
+    // modal box or window opened without `paused`) may find that a menu command has started a
+    // new level, or ended the game, in the meantime. The rule: such a handler takes a
+    // LevelWatch before it lets events run, and once changed() says the level it worked on is
+    // gone, it stops where it stands and touches nothing of the new level.
+    class LevelWatch {
+      public:
+        explicit LevelWatch(const frmMain& form)
+            : form_(form), generation_(form.levelGeneration_) {}
+        bool changed() const { return form_.levelGeneration_ != generation_; }
+
+      private:
+        const frmMain& form_;
+        std::uint32_t generation_;
+    };
+    // Starts a new generation: whatever still works on the level before will stop. StartLevel
+    // calls it; so does the end of a game.
+    void NewLevelGeneration() { ++levelGeneration_; }
+    // Processes pending events; false when a new level started (or the game ended) meanwhile.
+    bool DoEventsKeepsLevel();
+    // True once the set-up has run to its end.
+    bool Loaded() const { return loaded_; }
+
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.
     void DrawSurround();
@@ -145,6 +169,9 @@ class frmMain : public Control {
     void setUpMenus();
     void addScore(std::int32_t points);  // 32-bit wrap, no undefined behaviour
     void showScore();                    // Label1(3) = score as plain digits
+
+    std::uint32_t levelGeneration_ = 0;
+    bool loaded_ = false;
 
     Services& services_;
     IniStore& ini_;

@@ -1,7 +1,5 @@
 // The main window's set-up: switches and difficulty from the settings, menu pictures, layout,
 // surround, queue, grassed board, opening music and the welcome text.
-#include <cmath>
-
 #include "app/frm_main.h"
 #include "app/toolkit/basic.h"
 #include "windows/frm_level.h"
@@ -30,8 +28,8 @@ void frmMain::Form_Load() {
 
     // 2. Difficulty: the stored digit picks the item; a value that is no item checks none.
     const double stored = Val(ini_.ReadIni(kIniFile, kGameSection, "Start Level"));
-    const long index = std::lrint(stored);  // an index is rounded, half to even
-    if (index >= 1 && index <= 3) mnuDiffEMH(static_cast<int>(index)).Checked = true;
+    const int index = CLng(stored);  // an index is rounded, half to even
+    if (index >= 1 && index <= 3) mnuDiffEMH(index).Checked = true;
     if (ini_.ReadIni(kIniFile, kGameSection, "Start Level").empty()) mnuDiffEMH(1).Checked = true;
 
     // 3. Menu pictures.
@@ -117,6 +115,7 @@ void frmMain::Form_Load() {
     frmLevel_.Load();
     MouseIcon = frmLevel_.Icon;
     MousePointer = 2;
+    loaded_ = true;
 }
 
 }  // namespace rw

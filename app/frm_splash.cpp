@@ -51,11 +51,25 @@ void frmSplash::Form_Load() {
 }
 
 void frmSplash::Form_Click() {
+    if (!main_.Loaded()) {
+        // The main window's set-up has not finished (it may wait on a question, with this
+        // splash its only window in view): the splash stays in front until it has, and then
+        // goes at once, so the main window never shows half built.
+        Timer1.setEnabled(false);
+        dismissHeld_ = true;
+        return;
+    }
     Visible = false;
     main_.Visible = true;
     Timer1.setEnabled(false);
     Label1(0).Visible = true;
     Label1(1).Visible = true;
+}
+
+void frmSplash::MainWindowLoaded() {
+    if (!dismissHeld_) return;
+    dismissHeld_ = false;
+    Form_Click();
 }
 
 void frmSplash::Form_KeyPress(int) {

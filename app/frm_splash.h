@@ -32,11 +32,14 @@ class frmSplash : public Control {
     void Form_Click();
     void Form_KeyPress(int KeyAscii);
     void Timer1_Timer();
+    // Called when the main window's set-up has ended: a dismissal that came before goes now.
+    void MainWindowLoaded();
 
   private:
     Services& services_;
     frmMain& main_;
     bool loaded_ = false;
+    bool dismissHeld_ = false;
 };
 
 }  // namespace rw

@@ -14,6 +14,7 @@ void Module1::SubMain() {
     splash.Show();
     services.DoEvents();
     main.Form_Load();
+    splash.MainWindowLoaded();
 }
 
 }  // namespace rw

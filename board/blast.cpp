@@ -1,4 +1,6 @@
 // The queue scroll after a move and the blast of a replaced piece, five ticks of Timer1.
+#include <cstdint>
+
 #include "app/frm_main.h"
 #include "app/toolkit/basic.h"
 
@@ -6,9 +8,10 @@ namespace rw {
 
 void frmMain::Timer1_Timer() {
     if (paused) return;
-    const int frame = Int(Val(Timer1.Tag)) + 1;
-    Timer1.Tag = std::to_string(frame);
-    if (frame < 1 || frame > 5) return;
+    const std::int64_t next = std::int64_t{Int(Val(Timer1.Tag))} + 1;
+    Timer1.Tag = std::to_string(next);
+    if (next < 1 || next > 5) return;
+    const int frame = static_cast<int>(next);
 
     // Scroll: the queue slides 10 pixels down and the incoming piece follows from above.
     Surface& queue = Picture2(3).surface;

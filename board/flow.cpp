@@ -89,7 +89,9 @@ void frmMain::Timer2_Timer() {
     if (paused) return;
     const int steps = flowSteps + 1;
     PictureHolder& water = Image3(0);  // its Tag is the direction; a turn rewrites it mid-tick
-    for (int step = 0; step < steps; ++step) {
+    // A spill lets other events run; a new level started there ends this tick where it stands.
+    const LevelWatch level(*this);
+    for (int step = 0; step < steps && !level.changed(); ++step) {
         // Cell count: every 50 pixels of progress is a filled cell.
         fillCount = static_cast<std::int16_t>(fillCount + 1);
         if (fillCount >= 50) {
@@ -159,7 +161,9 @@ void frmMain::SpillWater() {
     Command1.Enabled = false;
     Timer1.setEnabled(false);
     Timer2.setEnabled(false);
-    services_.DoEvents();
+    // Other windows stay live meanwhile. A command run here that started a new level has made
+    // this spill part of a level that is gone: the new level is left exactly as it began.
+    if (!DoEventsKeepsLevel()) return;
     MMControl1.Command("Stop");
     MMControl1.Command("close");
     spreadStep = 0;

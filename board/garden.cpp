@@ -111,10 +111,8 @@ void frmMain::Timer5_Timer() {
 
     // Past the last row.
     colX = 0;
-    services_.DoEvents();
-    // A new game chosen while the events ran has set up a fresh level and stopped this sweep:
-    // that level has not ended.
-    if (!Timer5.Enabled()) return;
+    // A new game chosen while the events run sets up a fresh level: that level has not ended.
+    if (!DoEventsKeepsLevel()) return;
     // The sweep stops before it hands over, so that while the interlude waits for its click no
     // tick of this timer is left running.
     const bool last = !Timer6.Enabled() && !frmLevel_.Visible;

@@ -5,6 +5,8 @@
 namespace rw {
 
 void frmMain::GameOver() {
+    // Whatever still works on the level that was lost stops here.
+    NewLevelGeneration();
     Picture2(0).Cls();
     statusText = "  Game Over!";
     ShowStatus();

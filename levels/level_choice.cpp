@@ -65,6 +65,10 @@ void frmMain::mnuLevelChoice_Click(int Index) {
     mnuLevelChoice(Index).Checked = true;
     if (Index < 40) {
         Label1(2).Caption = "0" + std::to_string(Index);
+        // A game always starts with lives: a stored difficulty that names no item (the
+        // set-up then checks none) plays as Easy, and the menu says so.
+        if (!mnuDiffEMH(1).Checked && !mnuDiffEMH(2).Checked && !mnuDiffEMH(3).Checked)
+            mnuDiffEMH(1).Checked = true;
         const std::int16_t livesByDifficulty[] = {3, 2, 1};
         for (int d = 1; d <= 3; ++d)
             if (mnuDiffEMH(d).Checked) lives = livesByDifficulty[d - 1];

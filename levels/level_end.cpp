@@ -14,6 +14,9 @@ constexpr int kLifeIconTopPx = -12;
 }  // namespace
 
 void frmMain::EndLevel() {
+    // The boxes and the interlude below are modal but do not set `paused`; should a command run
+    // behind them start another level, this one's end goes no further.
+    const LevelWatch level(*this);
     const bool practice = mnuLevelChoice(kBonusPracticeChoice).Checked;
     if (practice) {
         statusText = "  Bonus Practice Level complete.";
@@ -28,6 +31,7 @@ void frmMain::EndLevel() {
         Label1(5).Caption = Label1(3).Caption.get();
         services_.MsgBox("Congratulations!!!  You just got\r\nthe new High Score for this level...",
                          mb::Exclamation, Caption);
+        if (level.changed()) return;
     }
 
     // Bonus Practice ends here and waits for a menu command.
@@ -58,6 +62,7 @@ void frmMain::EndLevel() {
         MMControl1.Command("Play");
     }
     frmLevel_.ShowModal();
+    if (level.changed()) return;
     MMControl1.Command("Stop");
     MMControl1.Command("Close");
     StartLevel();

@@ -1,5 +1,6 @@
 // StartLevel: turns whatever is on the screen into a fresh level waiting for its start delay.
-#include <cstdio>
+#include <algorithm>
+#include <cstdint>
 
 #include "app/frm_main.h"
 #include "app/toolkit/basic.h"
@@ -9,17 +10,16 @@
 namespace rw {
 
 namespace {
-// The decimal form of a stored number: whole numbers as plain digits.
-std::string NumberText(double value) {
-    if (value == static_cast<double>(static_cast<long long>(value)))
-        return std::to_string(static_cast<long long>(value));
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
+// A timer interval computed from the level number; a level far outside the game's range still
+// gives an interval, not an overflow.
+int IntervalMs(std::int64_t ms) {
+    return static_cast<int>(std::clamp<std::int64_t>(ms, 0, INT32_MAX));
 }
 }  // namespace
 
 void frmMain::StartLevel() {
+    // Whatever still works on the level before (a spill half done behind a menu command) stops.
+    NewLevelGeneration();
     services_.Randomize();
     auto R = [this] { return services_.Rnd(); };
     auto level = [this] { return Int(Val(Label1(2).Caption.get())); };
@@ -47,7 +47,7 @@ void frmMain::StartLevel() {
     FillColor = kWaterBlue;
     fillCount = -25;
     if (level() <= 10) {
-        Timer2.setInterval(100 - 4 * level());
+        Timer2.setInterval(IntervalMs(100 - 4 * std::int64_t{level()}));
         flowSteps = 1;
     } else {
         Timer2.setInterval(75);
@@ -76,8 +76,8 @@ void frmMain::StartLevel() {
         slideMode = False;
         if (level() > 5) PlaceFixtures();
         if (level() < 15) {
-            cellsToGo = static_cast<std::int16_t>(level() + 5);
-            Timer3.setInterval(20000 - 1000 * level());
+            cellsToGo = Wrap16(std::int64_t{level()} + 5);
+            Timer3.setInterval(IntervalMs(20000 - 1000 * std::int64_t{level()}));
         } else {
             cellsToGo = 20;
             Timer3.setInterval(12000);
@@ -100,7 +100,13 @@ void frmMain::StartLevel() {
     colX = 0;
     blastPending = False;
 
-    // Only the start delay runs; a ripple on Timer7 is left to finish.
+    // Only the start delay runs. A ripple of the level before ends here as if it had run its
+    // course, without paying or charging: left running, it would charge the new score and
+    // start the water before the delay is over.
+    if (Timer7.Enabled()) {
+        Timer7.setEnabled(false);
+        rippleRadius = 1;
+    }
     Timer1.setInterval(25);
     for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6}) t->setEnabled(false);
     Timer1.Tag = "0";

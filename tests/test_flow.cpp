@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "support/board_builder.h"
 #include "support/game_fixture.h"
@@ -539,6 +540,117 @@ TEST_F(Flow, StepsAfterASpillInTheSameTickStillRun) {
     EXPECT_EQ(m->fillCount, 5);
     EXPECT_EQ(played("water.wav"), 5);
     EXPECT_EQ(services.music.size(), 10u);
+}
+
+// ---- A new game in the middle -------------------------------------------------------------
+
+// Everything of a level the flow, the ripple or a spill could still touch.
+struct LevelState {
+    Surface board, status, queue;
+    std::string statusText, direction, scoreText;
+    std::int16_t flowX, flowY, fillCount, cellsToGo, crossSteps, spreadStep, rippleRadius;
+    std::int32_t score;
+    bool speedButton;
+    std::vector<bool> timers;
+    int flowInterval, delayInterval;
+    std::size_t sounds, musicCommands;
+    bool operator==(const LevelState&) const = default;
+};
+LevelState Capture(frmMain& m, const FakeServices& services) {
+    std::vector<bool> timers;
+    for (Timer* t : {&m.Timer1, &m.Timer2, &m.Timer3, &m.Timer4, &m.Timer5, &m.Timer6, &m.Timer7})
+        timers.push_back(t->Enabled());
+    return {m.surface,
+            m.Picture2(2).surface,
+            m.Picture2(3).surface,
+            m.statusText,
+            m.Image3(0).Tag,
+            m.Label1(3).Caption,
+            m.flowX,
+            m.flowY,
+            m.fillCount,
+            m.cellsToGo,
+            m.crossSteps,
+            m.spreadStep,
+            m.rippleRadius,
+            m.score,
+            m.Command1.Enabled,
+            timers,
+            m.Timer2.Interval(),
+            m.Timer3.Interval(),
+            services.sounds.size(),
+            services.music.size()};
+}
+
+// SpillWater lets pending events run. When the player's New Game runs there, the new level
+// begins while the spill and the tick that called it are half done; neither may go on to
+// stamp the new level. Refused, the same command leaves the spill to finish as usual.
+TEST_F(Flow, NewGameInsideTheSpillLeavesTheNewLevelAsItBegan) {
+    const struct {
+        const char* name;
+        int answer;  // to "Do you really wish to start a new game?"
+    } cases[] = {{"new game", mb::AnswerYes}, {"refused", mb::AnswerNo}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset();
+        m->score = 900;
+        // At super speed: the spill comes on the first of five steps.
+        board().lay(9, 3, piece::kHorizontal).front(574, 205, 1).fillCount(0);
+        m->flowSteps = 4;
+        m->Timer2.setEnabled(true);
+        LevelState begun;
+        services.doEventsActions.push_back([&] {
+            services.answers.push_back({c.answer, {}, 0});
+            m->mnuNewGame_Click();
+            begun = Capture(*m, services);
+        });
+        m->Timer2_Timer();
+        ASSERT_TRUE(services.doEventsActions.empty()) << "the spill let events run";
+        if (c.answer == mb::AnswerYes) {
+            // The new level really began in the pass...
+            EXPECT_EQ(begun.score, 0);
+            EXPECT_EQ(begun.statusText, "  Begining Giving Level 1.");
+            EXPECT_EQ(begun.timers,
+                      (std::vector<bool>{false, false, true, false, false, false, false}));
+            EXPECT_TRUE(begun.speedButton);
+            // ...and nothing of the old spill or tick came after it.
+            EXPECT_TRUE(Capture(*m, services) == begun);
+            EXPECT_EQ(played("water.wav"), 0);
+        } else {
+            EXPECT_EQ(m->score, 900);
+            EXPECT_TRUE(spilled());
+            EXPECT_EQ(m->statusText, "  Water has spilled.");
+            EXPECT_EQ(m->flowX, 579) << "the rest of the tick ran";
+            EXPECT_EQ(played("water.wav"), 5);
+        }
+    }
+}
+
+// A new game while a basin ripple runs starts with no ripple: the old one neither charges the
+// new score, nor starts the water before the start delay ends, nor draws on the new board.
+TEST_F(Flow, NewGameDuringARippleStartsWithoutIt) {
+    board().source(1, 3, 1).lay(2, 3, piece::kBasinHorizontal).lay(3, 3, piece::kHorizontal);
+    m->cellsToGo = 5;
+    m->Timer2.setInterval(10);
+    m->Timer2.setEnabled(true);
+    ASSERT_TRUE(clock.runUntil([&] { return m->Timer7.Enabled(); }, 5000));
+    clock.advance(5 * 150);
+    ASSERT_TRUE(m->Timer7.Enabled());
+
+    services.answers.push_back({mb::AnswerYes, {}, 0});
+    m->mnuNewGame_Click();
+    ASSERT_EQ(m->Label1(2).Caption.get(), "01");
+    EXPECT_FALSE(m->Timer7.Enabled());
+    EXPECT_EQ(m->rippleRadius, 1);
+    const Surface fresh = m->surface;
+    ASSERT_EQ(m->Timer3.Interval(), 19000);
+    clock.advance(19000 - 1);
+    EXPECT_EQ(m->score, 0);
+    EXPECT_EQ(m->Label1(3).Caption.get(), "000000");
+    EXPECT_FALSE(m->Timer2.Enabled()) << "the water waits for the start delay";
+    EXPECT_TRUE(m->surface == fresh) << "no disc on the new board";
+    clock.advance(1);
+    EXPECT_TRUE(m->Timer2.Enabled());
 }
 
 TEST_F(Flow, APausedTickChangesNothing) {

@@ -392,12 +392,11 @@ TEST_F(Garden, NewGameChosenAsTheDesertEndsIsNotEnded) {
     m->Label1(2).Caption = "03";
     quietSpill(2);
     bool chosen = false;
-    services.whileEventsRun = [&] {
-        services.whileEventsRun = nullptr;
+    services.doEventsActions.push_back([&] {
         chosen = true;
         services.answers.push_back({mb::AnswerYes, {}, 0});  // "start a new game?"
         m->mnuNewGame_Click();
-    };
+    });
     clock.advance(1000 + 70 * 25);
     ASSERT_TRUE(chosen);
     EXPECT_TRUE(services.modals.empty());

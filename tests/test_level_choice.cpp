@@ -2,6 +2,7 @@
 // the new-game picture button and the difficulty.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -268,12 +269,31 @@ TEST_F(LevelChoice, LivesAndLifeIconsFollowTheDifficulty) {
         EXPECT_EQ(main().lives, c.lives) << c.difficulty;
         EXPECT_TRUE(main().Picture2(0).surface == lifeBar(c.lives)) << c.difficulty;
     }
-    // No difficulty checked: the lives stay as they were.
-    for (int i = 1; i <= 3; ++i) main().mnuDiffEMH(i).Checked = false;
-    main().lives = 2;
-    choose(1);
-    EXPECT_EQ(main().lives, 2);
-    EXPECT_TRUE(main().Picture2(0).surface == lifeBar(2));
+}
+
+// A stored difficulty outside 1 to 3 leaves every difficulty item unchecked after start-up. A
+// game must still start with lives: it plays as Easy, and Easy is checked from then on. The
+// settings file keeps what it holds until the player picks a difficulty.
+TEST_F(LevelChoice, WithNoDifficultyCheckedAGameStartsOnEasy) {
+    program().ini.WriteIni(kIniFile, kGameSection, "Start Level", "9");
+    for (std::int16_t livesBefore : {0, 2, -1}) {
+        SCOPED_TRACE(livesBefore);
+        auto run = std::make_unique<Module1>(services, clock);
+        run->SubMain();
+        run->splash.Form_Click();
+        frmMain& m = run->main;
+        ASSERT_FALSE(m.mnuDiffEMH(1).Checked || m.mnuDiffEMH(2).Checked || m.mnuDiffEMH(3).Checked);
+        m.lives = livesBefore;
+        m.mnuNewGame_Click();
+        EXPECT_EQ(m.lives, 3);
+        Surface threeLives(m.Picture2(0).Width(), m.Picture2(0).Height(), m.Picture2(0).BackColor);
+        for (int k = 1; k <= 3; ++k) threeLives.paint(m.Image3(207 + k).Picture, 22 * (k - 1), -11);
+        EXPECT_TRUE(m.Picture2(0).surface == threeLives);
+        EXPECT_TRUE(m.mnuDiffEMH(1).Checked);
+        EXPECT_FALSE(m.mnuDiffEMH(2).Checked);
+        EXPECT_FALSE(m.mnuDiffEMH(3).Checked);
+        EXPECT_EQ(run->ini.ReadIni(kIniFile, kGameSection, "Start Level"), "9");
+    }
 }
 
 TEST_F(LevelChoice, BonusPracticeKeepsLivesAndIcons) {

@@ -251,6 +251,27 @@ TEST_F(LevelEnd, LevelEndMusicPlaysUnderTheInterlude) {
     }
 }
 
+// A new game started while the interlude is open (the window does not set `paused`) is left as
+// it began: the ended level neither stops its music nor starts a level of its own afterwards.
+TEST_F(LevelEnd, NewGameBehindTheInterludeIsLeftAsItBegan) {
+    m->Label1(2).Caption = "05";
+    m->cellsToGo = 0;
+    Surface newBoard;
+    std::size_t musicThen = 0;
+    services.modalActions.push_back([&](Control& form) {
+        services.answers.push_back({mb::AnswerYes, {}, 0});  // "start a new game?"
+        m->mnuNewGame_Click();
+        newBoard = m->surface;
+        musicThen = services.music.size();
+        static_cast<frmLevel&>(form).Form_Click();
+    });
+    m->EndLevel();
+    EXPECT_EQ(m->Label1(2).Caption.get(), "01");
+    EXPECT_TRUE(m->surface == newBoard) << "not dealt a second time";
+    EXPECT_EQ(services.music.size(), musicThen);
+    EXPECT_TRUE(m->Timer3.Enabled());
+}
+
 // ---- Two whole level ends ------------------------------------------------------------------
 //
 // The scripted level of the whole-level test (support/board_builder.h) played on to the

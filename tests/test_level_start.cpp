@@ -124,6 +124,9 @@ TEST_F(LevelStart, HighScoreShowsTheStoredValueBehindSixZeros) {
         {"05", "", "0000000"},
         {"00", "77", "00000077"},
         {"013", "123456", "000000123456"},
+        // A damaged value far beyond any score shows as the number it is.
+        {"01", "1e19", "0000001E+19"},
+        {"01", "-1e19", "000000-1E+19"},
     };
     for (const auto& c : cases) {
         if (c.stored)
@@ -333,18 +336,19 @@ TEST_F(LevelStart, QueueIsFilledWithPlainPieces) {
 
 // ---- Timers -------------------------------------------------------------------------------
 
-TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwardsAndTheRippleIsLeftAlone) {
+// A level starts with only its start delay running, whatever ran before: the queue scroll,
+// the flow, the garden timers and a basin ripple of the level before all stop.
+TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwards) {
     frmMain& m = main();
-    for (Timer* t : {&m.Timer1, &m.Timer2, &m.Timer4, &m.Timer5, &m.Timer6}) t->setEnabled(true);
+    for (Timer* t : {&m.Timer1, &m.Timer2, &m.Timer4, &m.Timer5, &m.Timer6, &m.Timer7}) {
+        t->handler = nullptr;
+        t->setEnabled(true);
+    }
     m.Timer1.Tag = "4";
     m.Timer5.Tag = "2";
     m.Timer6.Tag = "1";
-    int ripples = 0;
-    m.Timer7.handler = [&] { ++ripples; };
-    m.Timer7.setEnabled(true);  // due 150 ms from now
-    for (Timer* t : {&m.Timer1, &m.Timer2, &m.Timer4, &m.Timer5, &m.Timer6}) t->handler = nullptr;
+    m.rippleRadius = 9;
     clock.advance(100);
-    ASSERT_EQ(ripples, 0);
 
     begin("02");
     EXPECT_FALSE(m.Timer1.Enabled());
@@ -353,15 +357,12 @@ TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwardsAndTheRippleIsLeftAlone) {
     EXPECT_FALSE(m.Timer4.Enabled());
     EXPECT_FALSE(m.Timer5.Enabled());
     EXPECT_FALSE(m.Timer6.Enabled());
+    EXPECT_FALSE(m.Timer7.Enabled());
+    EXPECT_EQ(m.rippleRadius, 1) << "as a finished ripple leaves it";
     EXPECT_EQ(m.Timer1.Interval(), 25);
     EXPECT_EQ(m.Timer1.Tag, "0");
     EXPECT_EQ(m.Timer5.Tag, "0");
     EXPECT_EQ(m.Timer6.Tag, "0");
-    // The ripple keeps its own count: its tick comes 150 ms after it was enabled.
-    EXPECT_TRUE(m.Timer7.Enabled());
-    EXPECT_EQ(m.Timer7.Interval(), 150);
-    clock.advance(50);
-    EXPECT_EQ(ripples, 1);
 }
 
 class StartDelay : public LevelStart {

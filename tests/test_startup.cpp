@@ -71,7 +71,9 @@ TEST_F(Startup, StartLevelSettingPicksTheDifficulty) {
     const struct {
         const char* stored;
         int checked;  // 0: no item
-    } cases[] = {{"2", 2}, {"", 1}, {"9", 0}, {"7", 0}, {"1", 1}, {"3", 3}, {"0", 0}, {"abc", 0}};
+    } cases[] = {{"2", 2},    {"", 1},      {"9", 0},   {"7", 0},         {"1", 1},
+                 {"3", 3},    {"0", 0},     {"abc", 0}, {"2.5", 2},       {"1.5", 2},
+                 {"1e19", 0}, {"-1e19", 0}, {"4e9", 0}, {"4294967298", 0}};
     for (const auto& c : cases) {
         store("Start Level", c.stored);
         auto run = another();
@@ -415,6 +417,91 @@ TEST_F(Startup, SplashGoesAtAClickAKeyOrAfterSevenSeconds) {
         EXPECT_TRUE(s.Label1(0).Visible) << w;
         EXPECT_TRUE(s.Label1(1).Visible) << w;
     }
+}
+
+// The splash may be told to go (its timer, a click or key taken in Sub Main's pending-event
+// pass) before the main window has finished its set-up, for instance while the set-up waits on
+// the no-sound-device box. The splash then stays in view, in front of nothing but that box,
+// and goes as soon as the set-up has ended: the main window never shows half built.
+TEST_F(Startup, SplashWaitsForTheSetUpToEnd) {
+    const struct {
+        const char* name;
+        int devices;
+        std::int64_t boxOpenMs;  // how long the player leaves the no-sound box unanswered
+        bool clickInPass;        // a click waits in Sub Main's pending-event pass
+        bool gone;               // the splash has gone once Sub Main returns
+    } cases[] = {
+        {"box answered after 10 s", 0, 10000, false, true},
+        {"box answered after exactly 7 s", 0, 7000, false, true},
+        {"box answered within 7 s", 0, 3000, false, false},
+        {"click before the set-up", 1, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.waveDevices = c.devices;
+        services.answers.clear();
+        services.doEventsActions.clear();
+        if (c.devices <= 0) services.answers.push_back({mb::AnswerOK, {}, c.boxOpenMs});
+        auto run = another();
+        frmMain& m = run->main;
+        frmSplash& s = run->splash;
+        if (c.clickInPass) services.doEventsActions.push_back([&] { s.Form_Click(); });
+        bool mainShownEarly = false, splashShown = false, splashGoneEarly = false;
+        m.changed = [&] { mainShownEarly = mainShownEarly || (m.Visible && !m.Loaded()); };
+        s.changed = [&] {
+            if (s.Visible) splashShown = true;
+            splashGoneEarly = splashGoneEarly || (splashShown && !s.Visible && !m.Loaded());
+        };
+        const std::int64_t started = clock.now();
+        run->SubMain();
+        EXPECT_TRUE(splashShown);
+        EXPECT_FALSE(mainShownEarly);
+        EXPECT_FALSE(splashGoneEarly);
+        EXPECT_TRUE(m.Loaded());
+        EXPECT_EQ(s.Visible.get(), !c.gone);
+        EXPECT_EQ(m.Visible.get(), c.gone);
+        if (!c.gone) {
+            // The splash keeps its own seven seconds.
+            clock.advance(7000 - (clock.now() - started) - 1);
+            EXPECT_TRUE(s.Visible);
+            clock.advance(1);
+        }
+        EXPECT_FALSE(s.Visible);
+        EXPECT_TRUE(m.Visible);
+        EXPECT_FALSE(s.Timer1.Enabled());
+        EXPECT_TRUE(s.Label1(0).Visible);
+        // Nothing waits to dismiss it twice: shown again later (the game-over banner), the
+        // splash stays until it is clicked.
+        s.Visible = true;
+        s.MainWindowLoaded();
+        EXPECT_TRUE(s.Visible);
+        m.changed = nullptr;
+        s.changed = nullptr;
+    }
+}
+
+// No level runs after start-up: the speed button is disabled, and a press anywhere on the
+// board, with either button that can lay pieces, changes nothing, however long it lasts.
+TEST_F(Startup, TheIdleWindowTakesNoMoveAndNoSpeedPress) {
+    frmMain& m = start();
+    EXPECT_FALSE(m.Command1.Enabled);
+    const Surface board = m.surface, queue = m.Picture2(3).surface;
+    for (int button : {1, 4})
+        for (double x : {75.0, 300.0, 574.0})
+            for (double y : {30.0, 205.0, 379.0}) m.Form_MouseDown(button, 0, x, y);
+    clock.advance(60000);
+    EXPECT_TRUE(m.surface == board);
+    EXPECT_TRUE(m.Picture2(3).surface == queue);
+    EXPECT_TRUE(services.sounds.empty());
+    EXPECT_EQ(m.score, 0);
+    EXPECT_EQ(m.Label1(3).Caption.get(), "000000");
+    for (Timer* t : {&m.Timer1, &m.Timer2, &m.Timer3, &m.Timer4, &m.Timer5, &m.Timer6, &m.Timer7})
+        EXPECT_FALSE(t->Enabled());
+    // The first level opens the board and the button.
+    m.mnuNewGame_Click();
+    EXPECT_TRUE(m.Command1.Enabled);
+    m.Form_MouseDown(1, 0, 300, 205);
+    EXPECT_TRUE(m.Timer1.Enabled()) << "a piece was laid";
 }
 
 TEST_F(Startup, ASecondCopyHandsOverToTheFirstAndEnds) {

@@ -42,6 +42,42 @@ TEST(BasicHelpers, IntRoundsTowardsMinusInfinity) {
     for (const auto& [value, whole] : cases) EXPECT_EQ(Int(value), whole) << value;
 }
 
+// Numbers read from a damaged text reach far beyond any integer; each conversion gives the
+// nearest end of the 32-bit range (the sanitizer build checks that none of them overflows).
+TEST(BasicHelpers, ConversionsToIntegersHoldToTheRange) {
+    const struct {
+        const char* text;
+        std::int32_t whole, rounded;
+    } cases[] = {
+        {"1e19", INT32_MAX, INT32_MAX},
+        {"-1e19", INT32_MIN, INT32_MIN},
+        {"1e300", INT32_MAX, INT32_MAX},
+        {"2147483647.5", INT32_MAX, INT32_MAX},
+        {"2147483646.5", 2147483646, 2147483646},
+        {"-2147483648.5", INT32_MIN, INT32_MIN},
+        {"-2147483647.5", -2147483648, -2147483648},
+        {"2.5", 2, 2},
+        {"3.5", 3, 4},
+        {"-1.5", -2, -2},
+        {"0.5", 0, 0},
+        {"1.5", 1, 2},
+        {"2.4999", 2, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Int(Val(c.text)), c.whole) << c.text;
+        EXPECT_EQ(CLng(Val(c.text)), c.rounded) << c.text;
+    }
+}
+
+TEST(BasicHelpers, NumberTextWritesWholeNumbersAsDigitsAndHugeOnesWithAnExponent) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"},        {-0.0, "0"},     {1234, "1234"},
+        {-7, "-7"},      {12.5, "12.5"},  {123456789012345, "123456789012345"},
+        {1e15, "1E+15"}, {1e19, "1E+19"}, {-2.5e-7, "-2.5E-07"},
+    };
+    for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
+}
+
 TEST(BasicHelpers, TextToBoolConvertsWordsAndNumbersOnly) {
     const std::pair<const char*, std::optional<bool>> cases[] = {
         {"True", true},     {"False", false},      {"true", true},       {"FALSE", false},

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace rw {
@@ -73,6 +74,13 @@ std::optional<bool> TextToBool(std::string_view text) {
     double v = std::strtod(lower.c_str(), &end);
     if (end == lower.c_str() || *end != '\0' || !std::isfinite(v)) return std::nullopt;
     return v != 0.0;
+}
+
+std::string NumberText(double value) {
+    if (value == 0.0) return "0";  // minus zero too
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15G", value);
+    return text;
 }
 
 std::string Digits(std::int64_t value) {

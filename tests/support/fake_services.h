@@ -58,8 +58,9 @@ class FakeServices : public Services {
     // window is left as the game showed it.
     std::vector<const Control*> modals;
     std::deque<std::function<void(Control&)>> modalActions;
-    // What the player does while pending events are let through (a menu command, say).
-    std::function<void()> whileEventsRun;
+    // What the player does during the next pending-event passes, one action per pass in order
+    // (a menu command, a click): the game's handler goes on after it.
+    std::deque<std::function<void()>> doEventsActions;
 
     // Facts the test can change.
     int waveDevices = 1;
@@ -95,7 +96,10 @@ class FakeServices : public Services {
     }
     void DoEvents() override {
         ++doEvents;
-        if (whileEventsRun) whileEventsRun();
+        if (doEventsActions.empty()) return;
+        auto action = std::move(doEventsActions.front());
+        doEventsActions.pop_front();
+        action();
     }
     int WaveOutDeviceCount() override { return waveDevices; }
     void PlayWave(const std::string& path, int flags) override {

@@ -2,6 +2,7 @@
 #include "app/ini.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rw {
 
@@ -38,59 +39,41 @@ bool StorableKey(std::string_view name) {
 
 }  // namespace
 
-IniDocument::IniDocument(std::string_view text) {
-    if (text.substr(0, kBom.size()) == kBom) {
-        bom_ = kBom;
-        text.remove_prefix(kBom.size());
-    }
-    while (!text.empty()) {
-        const std::size_t nl = text.find('\n');
-        Line line;
-        if (nl == std::string_view::npos) {
-            line.body = text;
-            text = {};
-            // A lone CR at the very end is still a line end, not part of a value.
-            if (!line.body.empty() && line.body.back() == '\r') {
-                line.body.pop_back();
-                line.end = "\r";
-            }
-        } else {
-            std::size_t bodyEnd = nl;
-            if (bodyEnd > 0 && text[bodyEnd - 1] == '\r') --bodyEnd;
-            line.body = text.substr(0, bodyEnd);
-            line.end = text.substr(bodyEnd, nl + 1 - bodyEnd);
-            text.remove_prefix(nl + 1);
-        }
-        lines_.push_back(std::move(line));
-    }
+IniDocument::IniDocument(std::string text) : text_(std::move(text)) {
+    if (std::string_view(text_).substr(0, kBom.size()) == kBom) bomSize_ = kBom.size();
 }
 
-std::string IniDocument::Text() const {
-    std::size_t size = bom_.size();
-    for (const Line& line : lines_) size += line.body.size() + line.end.size();
-    std::string out;
-    out.reserve(size);
-    out += bom_;
-    for (const Line& line : lines_) {
-        out += line.body;
-        out += line.end;
+IniDocument::Span IniDocument::LineAt(std::size_t at) const {
+    Span line;
+    line.begin = at;
+    const std::size_t nl = text_.find('\n', at);
+    if (nl == std::string::npos) {
+        line.end = text_.size();
+        line.bodyEnd = line.end;
+        // A lone CR at the very end is still a line end, not part of a value.
+        if (line.bodyEnd > at && text_[line.bodyEnd - 1] == '\r') --line.bodyEnd;
+    } else {
+        line.end = nl + 1;
+        line.bodyEnd = nl;
+        if (nl > at && text_[nl - 1] == '\r') --line.bodyEnd;
     }
-    return out;
+    return line;
+}
+
+std::string_view IniDocument::Body(const Span& line) const {
+    return std::string_view(text_).substr(line.begin, line.bodyEnd - line.begin);
 }
 
 std::string_view IniDocument::LineEnd() const {
-    for (const Line& line : lines_) {
-        if (line.end == "\r\n") return "\r\n";
-        if (line.end == "\n") return "\n";
-    }
+    const std::size_t nl = text_.find('\n', bomSize_);
+    if (nl != std::string::npos) return nl > bomSize_ && text_[nl - 1] == '\r' ? "\r\n" : "\n";
     // A text whose only line end is a CR at its very end is taken as a CRLF text cut short.
-    if (!lines_.empty() && lines_.back().end == "\r") return "\r\n";
+    if (text_.size() > bomSize_ && text_.back() == '\r') return "\r\n";
     return "\n";
 }
 
-IniDocument::Parsed IniDocument::Classify(const std::string& body) {
+IniDocument::Parsed IniDocument::Classify(std::string_view text) {
     Parsed parsed;
-    const std::string_view text = body;
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) return parsed;
     const char lead = text[first];
@@ -113,16 +96,18 @@ IniDocument::Parsed IniDocument::Classify(const std::string& body) {
     return parsed;
 }
 
-std::optional<std::size_t> IniDocument::FindKey(std::string_view section,
-                                                std::string_view key) const {
+std::optional<IniDocument::Span> IniDocument::FindKey(std::string_view section,
+                                                      std::string_view key) const {
     bool inSection = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Parsed parsed = Classify(lines_[i].body);
+    for (std::size_t at = bomSize_; at < text_.size();) {
+        const Span line = LineAt(at);
+        const Parsed parsed = Classify(Body(line));
         if (parsed.kind == Kind::kSection) {
             inSection = parsed.name == section;
         } else if (inSection && parsed.kind == Kind::kKey && parsed.name == key) {
-            return i;
+            return line;
         }
+        at = line.end;
     }
     return std::nullopt;
 }
@@ -131,22 +116,29 @@ std::optional<std::string> IniDocument::Get(std::string_view section, std::strin
     section = Trim(section);
     key = Trim(key);
     if (!StorableSection(section) || !StorableKey(key)) return std::nullopt;
-    const std::optional<std::size_t> at = FindKey(section, key);
-    if (!at) return std::nullopt;
-    const std::string& body = lines_[*at].body;
-    return DecodeIniValue(std::string_view(body).substr(Classify(body).afterEq));
+    const std::optional<Span> line = FindKey(section, key);
+    if (!line) return std::nullopt;
+    const std::string_view body = Body(*line);
+    return DecodeIniValue(body.substr(Classify(body).afterEq));
 }
 
-void IniDocument::InsertLine(std::size_t at, std::string body) {
-    // The line before a new one must end, or the two would run together.
-    // A lone CR left at the end of the text gets its LF rather than being dropped.
-    if (at > 0) {
-        std::string& before = lines_[at - 1].end;
-        if (before.empty()) before = LineEnd();
-        if (before == "\r") before = "\r\n";
+void IniDocument::InsertAfter(const std::optional<Span>& after, std::string_view lines) {
+    std::size_t at = bomSize_;
+    if (after) {
+        at = after->end;
+        // The line before the new ones must end, or they would run together. A lone CR left
+        // at the end of the text gets its LF rather than being dropped.
+        if (after->bodyEnd == after->end) {
+            const std::string_view end = LineEnd();
+            text_.insert(at, end);
+            at += end.size();
+        } else if (after->end - after->bodyEnd == 1 && text_[after->bodyEnd] == '\r') {
+            text_.insert(at, 1, '\n');
+            ++at;
+        }
     }
-    Line line{std::move(body), std::string(LineEnd())};
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    text_.insert(at, lines);
+    modified_ = true;
 }
 
 bool IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -155,37 +147,46 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!StorableSection(section) || !StorableKey(key)) return false;
     const std::string encoded = EncodeIniValue(value);
 
-    if (const std::optional<std::size_t> at = FindKey(section, key)) {
+    if (const std::optional<Span> line = FindKey(section, key)) {
         // Keep the line up to '=' as the other program wrote it; only the value is ours.
-        std::string& body = lines_[*at].body;
-        body.resize(Classify(body).afterEq);
-        body += encoded;
+        const std::size_t valueAt = line->begin + Classify(Body(*line)).afterEq;
+        const std::size_t valueSize = line->bodyEnd - valueAt;
+        if (std::string_view(text_).substr(valueAt, valueSize) != encoded) {
+            text_.replace(valueAt, valueSize, encoded);
+            modified_ = true;
+        }
         return true;
     }
 
-    std::string keyLine = std::string(key) + "=" + encoded;
     // A new key joins the first section of that name, after its last key line, so comments
     // and blank lines that close the section stay below it.
-    std::optional<std::size_t> insertAfter;
+    std::optional<Span> insertAfter;
+    std::optional<Span> last;
     bool inFirst = false;
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const Parsed parsed = Classify(lines_[i].body);
+    for (std::size_t at = bomSize_; at < text_.size();) {
+        const Span line = LineAt(at);
+        const Parsed parsed = Classify(Body(line));
         if (parsed.kind == Kind::kSection) {
             if (inFirst) break;
             if (parsed.name == section) {
                 inFirst = true;
-                insertAfter = i;
+                insertAfter = line;
             }
         } else if (inFirst && parsed.kind == Kind::kKey) {
-            insertAfter = i;
+            insertAfter = line;
         }
+        last = line;
+        at = line.end;
     }
+    // The line end of the new lines is taken before anything is inserted, as the text had it;
+    // ending an unended last line with it keeps the answer the same.
+    const std::string end(LineEnd());
+    std::string keyLine = std::string(key) + "=" + encoded + end;
     if (insertAfter) {
-        InsertLine(*insertAfter + 1, std::move(keyLine));
+        InsertAfter(insertAfter, keyLine);
         return true;
     }
-    InsertLine(lines_.size(), "[" + std::string(section) + "]");
-    InsertLine(lines_.size(), std::move(keyLine));
+    InsertAfter(last, "[" + std::string(section) + "]" + end + keyLine);
     return true;
 }
 
@@ -233,6 +234,48 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 }
 
 }  // namespace
+
+bool StartsWithUtf16Mark(std::string_view text) {
+    return text.substr(0, 2) == "\xFF\xFE" || text.substr(0, 2) == "\xFE\xFF";
+}
+
+std::string Utf16ToUtf8(std::string_view text) {
+    const bool bigEndian = text.substr(0, 2) == "\xFE\xFF";
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto lo = static_cast<unsigned char>(text[i + (bigEndian ? 1 : 0)]);
+        const auto hi = static_cast<unsigned char>(text[i + (bigEndian ? 0 : 1)]);
+        return static_cast<char32_t>(hi << 8 | lo);
+    };
+    std::string out;
+    out.reserve(text.size() / 2 + 16);
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        char32_t c = unit(i);
+        if (c >= 0xD800 && c <= 0xDBFF && i + 3 < text.size()) {
+            const char32_t next = unit(i + 2);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (next - 0xDC00);
+                i += 2;
+            }
+        }
+        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | c >> 6);
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | c >> 12);
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | c >> 18);
+            out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 std::string FirstCharacters(std::string_view text, std::size_t count) {
     std::size_t at = 0;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace rw {
 
@@ -22,10 +22,16 @@ namespace rw {
 class IniDocument {
   public:
     IniDocument() = default;
-    explicit IniDocument(std::string_view text);
+    // Takes the text over: a settings file can be large, and the document is the one copy of it
+    // that a read or a rewrite holds.
+    explicit IniDocument(std::string text);
 
     // The whole text, ready to be written back.
-    std::string Text() const;
+    const std::string& Text() const { return text_; }
+    // Hands the text over, leaving the document empty.
+    std::string TakeText() { return std::move(text_); }
+    // Whether a Set has changed the text since the document was made.
+    bool Modified() const { return modified_; }
 
     // The value of `key` in `section`; nothing when the section or key is missing, or when the
     // names are ones that Set would refuse.
@@ -43,23 +49,31 @@ class IniDocument {
     std::string_view LineEnd() const;
 
   private:
-    struct Line {
-        std::string body;  // without its line end
-        std::string end;   // "\n", "\r\n", "\r" at the very end of the text, or "" for the last
+    // One line as offsets into the text: [begin, bodyEnd) is the line without its end,
+    // [bodyEnd, end) its end: "\n", "\r\n", "\r" at the very end of the text, or nothing.
+    struct Span {
+        std::size_t begin = 0;
+        std::size_t bodyEnd = 0;
+        std::size_t end = 0;
     };
     enum class Kind { kOther, kSection, kKey };
     struct Parsed {
         Kind kind = Kind::kOther;
-        std::string name;         // section or key name, trimmed
+        std::string_view name;    // section or key name, trimmed
         std::size_t afterEq = 0;  // key lines: where the raw value starts in the body
     };
-    static Parsed Classify(const std::string& body);
-    // Index of the first key line of `key` inside a section named `section`.
-    std::optional<std::size_t> FindKey(std::string_view section, std::string_view key) const;
-    void InsertLine(std::size_t at, std::string body);
+    static Parsed Classify(std::string_view body);
+    // The line starting at `at`, which must be inside the text.
+    Span LineAt(std::size_t at) const;
+    std::string_view Body(const Span& line) const;
+    // The first key line of `key` inside a section named `section`.
+    std::optional<Span> FindKey(std::string_view section, std::string_view key) const;
+    // Puts `lines` (each already ended) after the line `after`, or at the start of the text.
+    void InsertAfter(const std::optional<Span>& after, std::string_view lines);
 
-    std::string bom_;
-    std::vector<Line> lines_;
+    std::string text_;
+    std::size_t bomSize_ = 0;  // a UTF-8 byte-order mark is kept but not parsed
+    bool modified_ = false;
 };
 
 // The value as it is written after '=': line breaks blanked, and quoted when the reader would
@@ -68,6 +82,13 @@ std::string EncodeIniValue(std::string_view value);
 
 // The value a reader takes from the raw text after '=': blanks trimmed, one pair of quotes off.
 std::string DecodeIniValue(std::string_view raw);
+
+// Whether the text opens with a UTF-16 byte-order mark (either byte order).
+bool StartsWithUtf16Mark(std::string_view text);
+
+// A UTF-16 text that opens with its byte-order mark, as UTF-8 (the mark becomes the UTF-8 one).
+// Unpaired surrogates become U+FFFD; an odd last byte is dropped.
+std::string Utf16ToUtf8(std::string_view text);
 
 // The first `count` characters of a UTF-8 text; a byte that does not start a well-formed UTF-8
 // sequence counts as one character, so a cut never splits a character and never fails.

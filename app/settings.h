@@ -2,6 +2,7 @@
 // other programs.
 #pragma once
 
+#include <set>
 #include <string>
 
 namespace rw {
@@ -31,6 +32,7 @@ class IniStore {
 
   private:
     std::string folder_;
+    std::set<std::string> swept_;  // settings files whose folder was cleared of leftovers
 };
 
 // The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else

@@ -17,6 +17,8 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
     libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core)
 # What the tests need on top: unit-test and benchmark libraries, a private X server and sound
-# server with tools to drive and photograph them, a window manager, and the formatter.
+# server with tools to drive and photograph them, a window manager, the formatter, and clang with
+# its sanitizer and libFuzzer runtimes for the fuzz target.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick pulseaudio
-    pulseaudio-utils x11-utils openbox clang-format)
+    pulseaudio-utils x11-utils openbox clang-format
+    clang libclang-rt-14-dev)

@@ -32,6 +32,25 @@ step "tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$sanitized" --output-on-failure -j"$jobs" --timeout 600
 
+# The settings file's fuzz target for a minute, when clang is there to build it. Its long log
+# goes to a file; the summary (or, on a finding, the end of the log) is shown.
+fuzz_settings() {
+    local log="$root/build/fuzz-settings.log" rc=0
+    mkdir -p "$root/build"
+    bash "$root/fuzz/run.sh" 60 >"$log" 2>&1 || rc=$?
+    if [ $rc -eq 0 ]; then
+        grep -E '^#[0-9]+[[:space:]]+DONE|^stat::' "$log"
+    else
+        tail -n 60 "$log"
+    fi
+    return $rc
+}
+if command -v clang++ >/dev/null; then
+    step "fuzz (settings file, 60 s)" fuzz_settings
+else
+    echo "==== fuzz skipped: clang++ is not installed"
+fi
+
 check_format() {
     local files=()
     mapfile -d '' files < <(cd "$root" && find . \( -path './build*' -o -path './.git' \) -prune -o \

@@ -1,5 +1,7 @@
 // Tests of the INI text model and of the settings file on disk.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -233,6 +235,29 @@ TEST(IniDocument, LineEndOfNewLinesFollowsTheText) {
     EXPECT_EQ(IniDocument("a\r\nb\n").LineEnd(), "\r\n");
     EXPECT_EQ(IniDocument("a\nb\r\n").LineEnd(), "\n");
     EXPECT_EQ(IniDocument("a\r").LineEnd(), "\r\n");
+}
+
+TEST(IniDocument, ModifiedOnlyWhenTheTextChanges) {
+    struct Case {
+        const char* what;
+        std::string before;
+        const char* value;
+        bool modified;
+    };
+    const std::vector<Case> cases = {
+        {"same value", "[S]\nk=v\n", "v", false},
+        {"same value, quoted as written", "[S]\nk=\" v\"\n", " v", false},
+        {"same value with blanks the reader trims", "[S]\nk= v \n", "v", true},
+        {"other value", "[S]\nk=v\n", "w", true},
+        {"new key", "[S]\n", "v", true},
+        {"new section", "", "v", true},
+    };
+    for (const Case& c : cases) {
+        IniDocument document(c.before);
+        ASSERT_TRUE(document.Set("S", "k", c.value)) << c.what;
+        EXPECT_EQ(document.Modified(), c.modified) << c.what;
+        EXPECT_EQ(document.Modified(), document.Text() != c.before) << c.what;
+    }
 }
 
 TEST(IniFirstCharacters, CountsCodePointsNeverSplitting) {
@@ -599,6 +624,110 @@ TEST_F(SettingsFile, EmptyFolderMeansTheCurrentFolder) {
     fs::current_path(before);
     EXPECT_EQ(read, "False");
     EXPECT_TRUE(fs::exists(IniPath()));
+}
+
+// UTF-16 text with its byte-order mark, from ASCII and \u escapes written as UTF-8 here.
+std::string Utf16(const std::u16string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char hi = static_cast<char>(unit >> 8), lo = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    return out;
+}
+
+TEST_F(SettingsFile, Utf16FileIsReadButNeverWritten) {
+    // "Player 1" holds a-umlaut and a seedling (a surrogate pair); one key has a lone surrogate.
+    const std::u16string text =
+        u"[VENDEL GAMES - Rillowen]\r\nPlayer 1=K\u00e4the \U0001F331\r\n"
+        u"Score 1=120\r\nPlayer 2=x\xD800y\r\n";
+    for (const bool bigEndian : {false, true}) {
+        for (const bool oddByte : {false, true}) {
+            std::string bytes = Utf16(text, bigEndian);
+            if (oddByte) bytes += 'Z';  // a cut-off file: the last byte is dropped on reading
+            WriteFileBytes(IniPath(), bytes);
+            IniStore store(root_.string());
+            EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Player 1"),
+                      "K\xC3\xA4the \xF0\x9F\x8C\xB1");
+            EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Score 1"), "120");
+            EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Player 2"), "x\xEF\xBF\xBDy");
+            store.WriteIni(kIniFile, kGameSection, "Score 1", "999");
+            store.WriteIni(kIniFile, kGameSection, "Start Level", "2");
+            EXPECT_EQ(ReadFileBytes(IniPath()), bytes) << "big-endian " << bigEndian;
+            EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{kIniFile});
+        }
+    }
+}
+
+TEST_F(SettingsFile, NextWriteClearsWhatAKilledWriteLeft) {
+    WriteFileBytes(IniPath(), "[T]\nk=v\n");
+    const std::string file = kIniFile;
+    // Leftovers of this program's killed writes: its own mark and six random characters.
+    const std::vector<std::string> ours = {"." + file + ".rillowen-Ab3dE9",
+                                           "." + file + ".rillowen-000000"};
+    // Names that are not certainly ours, and one of ours still being written (locked).
+    const std::vector<std::string> kept = {
+        "." + file + ".Ab3dE9",            // another program's temporary file
+        "." + file + ".rillowen-Ab3dE",    // too short
+        "." + file + ".rillowen-Ab3dE9x",  // too long
+        "." + file + ".rillowen-Ab3d.9",   // not a letter or digit
+        ".other.ini.rillowen-Ab3dE9",      // another file's
+        "." + file + ".rillowen-Locked",   // a write going on in another copy of the program
+        "." + file + ".rillowen-Linked",   // a link, not a file
+        "." + file + ".rillowen-Folder",   // a folder
+    };
+    for (const std::string& name : ours) WriteFileBytes(root_ / name, "[T]\nk=half");
+    for (const std::string& name : kept) {
+        if (name.ends_with("Linked")) {
+            fs::create_symlink(ours[0], root_ / name);
+        } else if (name.ends_with("Folder")) {
+            fs::create_directory(root_ / name);
+        } else {
+            WriteFileBytes(root_ / name, "partial");
+        }
+    }
+    const int lockFd = open((root_ / kept[5]).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lockFd, 0);
+    ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
+
+    IniStore store(root_.string());
+    store.WriteIni(kIniFile, kGameSection, "Path", "/opt/rillowen");
+    close(lockFd);
+
+    std::vector<std::string> expected = kept;
+    expected.push_back(kIniFile);
+    std::vector<std::string> entries = FolderEntries(root_);
+    std::sort(expected.begin(), expected.end());
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(ReadFileBytes(root_ / kept[0]), "partial");
+    EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Path"), "/opt/rillowen");
+}
+
+TEST_F(SettingsFile, LeftoversAreClearedEvenWhenNothingChanges) {
+    // A run whose start-up write stores the value the file already has still clears them.
+    WriteFileBytes(IniPath(), "[VENDEL GAMES - Rillowen]\nPath=/opt/rillowen\n");
+    const std::string leftover = "." + std::string(kIniFile) + ".rillowen-q1W2e3";
+    WriteFileBytes(root_ / leftover, "[VENDEL GAMES - Rillowen]\nPa");
+    IniStore store(root_.string());
+    store.WriteIni(kIniFile, kGameSection, "Path", "/opt/rillowen");
+    EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{kIniFile});
+}
+
+TEST_F(SettingsFile, LargeFileIsRewrittenWhole) {
+    // Several megabytes of another program's keys around the game's section.
+    std::string other = "[Big Other]\r\n";
+    for (int i = 0; i < 200000; ++i) other += "Key" + std::to_string(i) + "=value of another\r\n";
+    const std::string before = other + "[VENDEL GAMES - Rillowen]\r\nStart Level=1\r\n" + other;
+    WriteFileBytes(IniPath(), before);
+    IniStore store(root_.string());
+    store.WriteIni(kIniFile, kGameSection, "Start Level", "3");
+    store.WriteIni(kIniFile, kGameSection, "Level 07", "004200");
+    EXPECT_EQ(ReadFileBytes(IniPath()), other +
+                                            "[VENDEL GAMES - Rillowen]\r\nStart Level=3\r\n"
+                                            "Level 07=004200\r\n" +
+                                            other);
+    EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{kIniFile});
 }
 
 // Sets or clears an environment variable for one test and puts it back afterwards.

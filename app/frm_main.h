@@ -10,6 +10,7 @@
 #include "app/toolkit/services.h"
 #include "app/toolkit/surface.h"
 #include "app/toolkit/timer.h"
+#include "board/status_icons.h"
 
 namespace rw {
 
@@ -176,6 +177,8 @@ class frmMain : public Control {
     Services& services_;
     IniStore& ini_;
     frmLevel& frmLevel_;
+
+    StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied
 };
 
 }  // namespace rw

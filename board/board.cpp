@@ -7,8 +7,10 @@ namespace rw {
 void frmMain::ShowStatus() {
     PictureBox& bar = Picture2(2);
     bar.Cls();
-    for (iconIndex = cellsToGo; iconIndex >= 1; --iconIndex)
-        bar.surface.paint(Image3(300).Picture, 581 - 14 * iconIndex, 2);
+    // One icon per cell still to fill, right-aligned, 14 pixels apart; iconIndex ends as the
+    // counting loop over them would leave it.
+    statusIcons_.paint(bar.surface, Image3(300).Picture, cellsToGo, 581, 14, 2, bar.BackColor);
+    iconIndex = cellsToGo >= 1 ? 0 : cellsToGo;
     bar.CurrentY = 2;
     services_.PrintText(bar.surface, bar.CurrentX, bar.CurrentY, statusText, bar.FontStyle,
                         bar.ForeColor);

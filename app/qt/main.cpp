@@ -1,4 +1,5 @@
 // The program's entry: open the display, bind the windows, run Sub Main and the event loop.
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/module1.h"
@@ -71,14 +73,29 @@ int main(int argc, char** argv) {
                                                             Env("WAYLAND_DISPLAY"));
     if (!reason.empty()) NoDisplay(reason);
 
+    // The board changes a few pixels 40 times a second. Through shared memory every such paint
+    // waits for the X server to finish reading the last one (a round trip per frame); sent in
+    // the request itself it needs no answer. A player's own choice in the environment stands.
+    const bool plainImages = qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
+    if (plainImages) qputenv("QT_XCB_NO_MITSHM", "1");
+
+    // Reading the font configuration is a few milliseconds of file parsing that nothing needs
+    // before the splash's captions are measured: it runs beside the display's start-up.
+    std::thread fontConfiguration([] { FcInit(); });
+
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
     ReleaseMessages();
+    // Read once by the display connection; the programs the game starts keep their own way.
+    if (plainImages) qunsetenv("QT_XCB_NO_MITSHM");
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 
-    rw::qt::QtServices services(std::make_unique<rw::qt::SilentAudio>());
+    // The audio stack is made at the first sound call, which Form_Load makes once the splash is
+    // on screen: its libraries, devices and sound server stay off the first frame's path.
+    rw::qt::QtServices services([] { return std::make_unique<rw::qt::SilentAudio>(); });
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
+    fontConfiguration.join();  // the game measures its first texts from here on
     rw::Module1 module(services, clock);
 
     // The windows observe the model from the start, so SubMain's changes show as they happen.

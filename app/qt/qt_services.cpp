@@ -24,6 +24,7 @@
 #include <QWindow>
 #include <cstdio>
 
+#include "app/qt/audio_silent.h"
 #include "app/settings.h"
 
 #ifndef RILLOWEN_BUILD_DATA_DIR
@@ -53,6 +54,21 @@ QtServices::QtServices(std::unique_ptr<AudioBackend> audio) : audio_(std::move(a
     instance_.onActivate = [this] {
         if (bringToFront) bringToFront();
     };
+}
+
+QtServices::QtServices(std::function<std::unique_ptr<AudioBackend>()> makeAudio)
+    : QtServices(std::unique_ptr<AudioBackend>()) {
+    makeAudio_ = std::move(makeAudio);
+}
+
+AudioBackend& QtServices::audio() {
+    if (!audio_) {
+        if (makeAudio_) audio_ = makeAudio_();
+        // Without a maker, or when it made nothing, the game plays on without sound.
+        if (!audio_) audio_ = std::make_unique<SilentAudio>();
+        makeAudio_ = nullptr;
+    }
+    return *audio_;
 }
 
 QtServices::~QtServices() = default;
@@ -165,20 +181,20 @@ void QtServices::DoEvents() {
 }
 
 int QtServices::WaveOutDeviceCount() {
-    return audio_->waveOutDeviceCount();
+    return audio().waveOutDeviceCount();
 }
 
 void QtServices::PlayWave(const std::string& path, int flags) {
-    audio_->playWave(path, flags);
+    audio().playWave(path, flags);
 }
 
 void QtServices::SequencerCommand(const std::string& command, const std::string& fileName,
                                   std::int32_t from) {
-    audio_->sequencerCommand(command, fileName, from);
+    audio().sequencerCommand(command, fileName, from);
 }
 
 std::int32_t QtServices::SequencerPosition() {
-    return audio_->sequencerPosition();
+    return audio().sequencerPosition();
 }
 
 double QtServices::Rnd() {
@@ -251,22 +267,39 @@ int QtServices::textWidth(const std::string& text, const Font& font) {
     return QFontMetrics(qfont(font)).horizontalAdvance(Q(text));
 }
 
+const QtServices::PreparedText& QtServices::prepared(const std::string& text, const Font& font) {
+    const QFont f = qfont(font);
+    const auto key = qMakePair(font.sizePt10 * 2 + (font.bold ? 1 : 0), Q(text));
+    auto it = prepared_.find(key);
+    if (it != prepared_.end()) return *it;
+    // The status bar shows a handful of messages over and over: each is laid out once.
+    if (prepared_.size() >= kPreparedTextLimit) prepared_.clear();
+    const QFontMetrics metrics(f);
+    PreparedText p;
+    p.text = QStaticText(key.second);
+    p.text.setTextFormat(Qt::PlainText);
+    p.text.prepare(QTransform(), f);
+    p.ascent = metrics.ascent();
+    p.height = metrics.height();
+    p.advance = metrics.horizontalAdvance(key.second);
+    return *prepared_.insert(key, p);
+}
+
 void QtServices::PrintText(Surface& surface, int x, int y, const std::string& text,
                            const Font& font, Rgb colour) {
     const int w = surface.width(), h = surface.height();
     if (w <= 0 || h <= 0 || text.empty()) return;
+    const PreparedText& p = prepared(text, font);
     // Paints straight into the surface's buffer: the image borrows it, nothing is copied.
     QImage image(reinterpret_cast<uchar*>(surface.bits()), w, h, w * 4, QImage::Format_RGB32);
-    const QFont f = qfont(font);
-    const QFontMetrics metrics(f);
-    const QString t = Q(text);
     {
         QPainter painter(&image);
-        painter.setFont(f);
+        painter.setFont(qfont(font));
         painter.setPen(QColor::fromRgb(colour & 0xFFFFFFu));
-        painter.drawText(QPoint(x, y + metrics.ascent()), t);
+        // A prepared text is placed by its top-left corner; its baseline falls at y + ascent.
+        painter.drawStaticText(QPoint(x, y), p.text);
     }
-    surface.markDirty(x - 1, y, x + metrics.horizontalAdvance(t) + 2, y + metrics.height() + 1);
+    surface.markDirty(x - 1, y, x + p.advance + 2, y + p.height + 1);
 }
 
 void QtServices::PopupMenu(MenuItem& menu) {

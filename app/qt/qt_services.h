@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QHash>
 #include <QSet>
+#include <QStaticText>
 #include <functional>
 #include <memory>
 
@@ -20,6 +21,8 @@ namespace rw::qt {
 class QtServices : public Services {
   public:
     explicit QtServices(std::unique_ptr<AudioBackend> audio);
+    // The audio backend is made by `makeAudio` at the first sound call, not before.
+    explicit QtServices(std::function<std::unique_ptr<AudioBackend>()> makeAudio);
     ~QtServices() override;
 
     int MsgBox(const std::string& prompt, int style, const std::string& title) override;
@@ -73,10 +76,21 @@ class QtServices : public Services {
     static std::string ChooseAppPath(const std::string& exeDir, const std::string& buildDataDir);
 
   private:
+    AudioBackend& audio();
+    // A text laid out once for a font, with the measures PrintText needs.
+    struct PreparedText {
+        QStaticText text;
+        int ascent = 0, height = 0, advance = 0;
+    };
+    const PreparedText& prepared(const std::string& text, const Font& font);
+    static constexpr int kPreparedTextLimit = 256;
+
+    std::function<std::unique_ptr<AudioBackend>()> makeAudio_;
     std::unique_ptr<AudioBackend> audio_;
     ClassicRandom random_;
     SingleInstance instance_;
     QHash<int, QFont> fonts_;
+    QHash<QPair<int, QString>, PreparedText> prepared_;
     QSet<const QWindow*> painted_;
     QHash<const Control*, QWidget*> windows_;  // windows DoEvents has seen on screen once
     std::string appPath_;

@@ -1,8 +1,11 @@
 // Shows a form-model surface on screen without copying it, repainting only what changed.
 #pragma once
 
+#include <QPainter>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "app/toolkit/surface.h"
 
@@ -26,6 +29,9 @@ class SurfaceWidget : public QWidget {
     // so they never reach the window below (a picture box keeps its clicks to itself).
     std::function<void(bool, QMouseEvent*)> mouse;
 
+    // The part of the widget the last flush asked to repaint (empty: nothing had changed).
+    QRect lastFlushed() const { return lastFlushed_; }
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -34,10 +40,27 @@ class SurfaceWidget : public QWidget {
 
   private:
     void flush();
+    // Where a box of the surface lies on the widget: the one place that maps surface pixels to
+    // widget pixels.
+    QRect toWidget(const Rect& box) const;
+    // Shrinks a dirty box to the pixels that really differ from what was sent before, and
+    // remembers them as sent.
+    Rect changedWithin(const Rect& dirty);
+    // Draws a part of the widget at once into the window's backing store and sends only that
+    // to the screen: the water changes a few pixels 40 times a second, and a queued repaint of
+    // the window costs more than the drawing. False (nothing done) when anything else could
+    // show in that part; the caller then queues the repaint.
+    bool paintNow(const QRect& area);
+    // The surface's pixels of a part of the widget: what both paths draw.
+    void paintArea(QPainter& painter, const QRect& area);
 
     Surface& surface_;
     int border_ = 0;
     int shownWidth_ = -1, shownHeight_ = -1;
+    // A copy of what was last sent, kept for small surfaces only (the bars): they are redrawn
+    // whole for a change of a few pixels, and comparing them costs less than repainting.
+    std::vector<std::uint32_t> sent_;
+    QRect lastFlushed_;
 };
 
 // Mouse facts in the game's codes: buttons 1 left, 2 right, 4 middle; shift 1, ctrl 2, alt 4.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace rw {
 
@@ -23,22 +24,6 @@ void Surface::resize(int width, int height, Rgb background) {
 bool Surface::transparentAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
     return (pixels_[static_cast<std::size_t>(y) * width_ + x] & kOpaque) == 0;
-}
-
-void Surface::markDirty(int left, int top, int right, int bottom) {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, width_);
-    bottom = std::min(bottom, height_);
-    if (right <= left || bottom <= top) return;
-    if (dirty_.empty()) {
-        dirty_ = {left, top, right, bottom};
-        return;
-    }
-    dirty_.left = std::min(dirty_.left, left);
-    dirty_.top = std::min(dirty_.top, top);
-    dirty_.right = std::max(dirty_.right, right);
-    dirty_.bottom = std::max(dirty_.bottom, bottom);
 }
 
 Rect Surface::takeDirty() {
@@ -80,8 +65,14 @@ void Surface::fillBox(int x1, int y1, int x2, int y2, Rgb colour) {
     const std::uint32_t value = kOpaque | (colour & 0xFFFFFFu);
     const int w = x2 - x1 + 1;
     std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y1) * width_ + x1;
-    for (int y = y1; y <= y2; ++y, row += width_)
-        for (int i = 0; i < w; ++i) row[i] = value;
+    if (w == 2) {
+        // The bar water running sideways paints each step: ten rows of two pixels, too short
+        // to be worth setting up vector stores for.
+        for (int y = y1; y <= y2; ++y, row += width_) row[0] = row[1] = value;
+    } else {
+        for (int y = y1; y <= y2; ++y, row += width_)
+            for (int i = 0; i < w; ++i) row[i] = value;
+    }
     markDirty(x1, y1, x2 + 1, y2 + 1);
 }
 
@@ -129,7 +120,11 @@ void Surface::circle(int cx, int cy, int radius, Rgb outline, Rgb fill) {
 }
 
 void Surface::clear(Rgb colour) {
-    std::fill(pixels_.begin(), pixels_.end(), kOpaque | (colour & 0xFFFFFFu));
+    // The C library's wide fill uses the widest stores the processor has; a status bar is
+    // cleared on every filled cell.
+    static_assert(sizeof(wchar_t) == sizeof(std::uint32_t));
+    std::wmemset(reinterpret_cast<wchar_t*>(pixels_.data()),
+                 static_cast<wchar_t>(kOpaque | (colour & 0xFFFFFFu)), pixels_.size());
     markAllDirty();
 }
 
@@ -141,8 +136,8 @@ void Surface::paint(const Surface& picture, int x, int y) {
         const std::uint32_t* src =
             picture.pixels_.data() + static_cast<std::size_t>(py) * picture.width_;
         std::uint32_t* dst = pixels_.data() + static_cast<std::size_t>(y + py) * width_ + x;
-        for (int px = x0; px < x1; ++px)
-            if (src[px] & kOpaque) dst[px] = src[px];
+        // A select rather than a conditional store, so the compiler can do a row in vectors.
+        for (int px = x0; px < x1; ++px) dst[px] = (src[px] & kOpaque) ? src[px] : dst[px];
     }
     markDirty(x + x0, y + y0, x + x1, y + y1);
 }

@@ -1,6 +1,7 @@
 // A picture surface: a 32-bit pixel buffer with the drawing services the game's rules use.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -68,7 +69,22 @@ class Surface {
     // The part changed since the view last took it.
     Rect takeDirty();
     const Rect& dirty() const { return dirty_; }
-    void markDirty(int left, int top, int right, int bottom);  // right and bottom excluded
+    // Right and bottom excluded. Every drawing call ends here, so it is inline.
+    void markDirty(int left, int top, int right, int bottom) {
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, width_);
+        bottom = std::min(bottom, height_);
+        if (right <= left || bottom <= top) return;
+        if (dirty_.empty()) {
+            dirty_ = {left, top, right, bottom};
+            return;
+        }
+        dirty_.left = std::min(dirty_.left, left);
+        dirty_.top = std::min(dirty_.top, top);
+        dirty_.right = std::max(dirty_.right, right);
+        dirty_.bottom = std::max(dirty_.bottom, bottom);
+    }
     void markAllDirty() { markDirty(0, 0, width_, height_); }
 
     // Equal pixels (transparency included); what is still to be repainted does not count.

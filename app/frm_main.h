@@ -15,6 +15,8 @@
 namespace rw {
 
 class frmLevel;
+class frmHigh;
+class frmSplash;
 
 // Booleans of the state record are 16-bit: True is -1, False is 0.
 using VBool = std::int16_t;
@@ -126,7 +128,6 @@ class frmMain : public Control {
     void Picture2_MouseDown(int Index, int Button, int Shift, double X, double Y);
     void Picture2_MouseUp(int Index, int Button, int Shift, double X, double Y);
     void EndLevel();
-    void GameOver();
 
     // ---- Sound and music (media/) -------------------------------------------------------
     void PlayEffect(const std::string& file);  // the one sound rule: only while mnuSound is checked
@@ -134,6 +135,21 @@ class frmMain : public Control {
     void mnuSound_Click();
     void mnuMusic_Click();
     void mnuVol_Click();
+
+    // ---- Scores and the end of play (scores/, app/shutdown.cpp) --------------------------
+    // The other windows this one opens; Sub Main's module connects them once all exist.
+    void attach(frmSplash& splash, frmHigh& high);
+    void GameOver();
+    void mnuTopScores_Click();
+    void mnuResetScores_Click();
+    void mnuPause_Click();
+    void mnuQuit_Click();
+    // Unloads the window: the shutdown runs and the program ends.
+    void Unload();
+    void Form_Unload(int& Cancel);
+    void Form_Terminate();
+    // Where the window stands on the screen (outer frame), kept current by the view.
+    int Left = 0, Top = 0, Width = kFormWidthPx, Height = kFormHeightPx;
 
     // ---- Commands that run in the middle of others --------------------------------------
     // A handler that lets other events run before it has finished (a pending-event pass, or a
@@ -177,6 +193,9 @@ class frmMain : public Control {
     Services& services_;
     IniStore& ini_;
     frmLevel& frmLevel_;
+    frmSplash* frmSplash_ = nullptr;
+    frmHigh* frmHigh_ = nullptr;
+    bool unloading_ = false;
 
     StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied
 };

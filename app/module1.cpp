@@ -8,7 +8,10 @@ Module1::Module1(Services& s, Clock& clock)
       ini(s.SettingsFolder()),
       level(s, clock),
       main(s, clock, ini, level),
-      splash(s, clock, main) {}
+      splash(s, clock, main),
+      high(s, ini, main) {
+    main.attach(splash, high);
+}
 
 void Module1::SubMain() {
     splash.Show();

@@ -4,6 +4,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/settings.h"
+#include "scores/frm_high.h"
 #include "windows/frm_level.h"
 
 namespace rw {
@@ -18,6 +19,7 @@ class Module1 {
     frmLevel level;
     frmMain main;
     frmSplash splash;
+    frmHigh high;
 };
 
 }  // namespace rw

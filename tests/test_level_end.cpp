@@ -208,8 +208,7 @@ TEST_F(LevelEnd, LastLifeEndsTheGame) {
         services.music.clear();
         m->EndLevel();
         EXPECT_LE(m->lives, 0);
-        EXPECT_TRUE(services.modals.empty());
-        EXPECT_TRUE(services.music.empty());
+        EXPECT_EQ(std::count(services.modals.begin(), services.modals.end(), &interlude()), 0);
         EXPECT_TRUE(m->Picture2(0).surface == lifeBar(0));
         EXPECT_EQ(m->Label1(2).Caption.get(), "00");
         EXPECT_EQ(m->statusText, "  Let's play again!");

@@ -29,7 +29,9 @@ QApplication& App() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: tearing the application down in exit handlers, after a window has been
     // shown, crashes inside the platform plugin's input devices.
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = QCoreApplication::instance()
+                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   : new QApplication(argc, argv);
     return *app;
 }
 

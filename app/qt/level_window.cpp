@@ -72,7 +72,7 @@ class LevelWindow::Canvas : public QWidget {
 
 LevelWindow::LevelWindow(frmLevel& form, QtServices& services, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), form_(form), owner_(owner) {
-    setWindowTitle(QStringLiteral("Rillowen"));
+    setWindowTitle(QStringLiteral("Rillowen - Level"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_ = new Canvas(form_, this);
     canvas_->setCursor(Qt::CrossCursor);

@@ -14,10 +14,12 @@
 #include "app/module1.h"
 #include "app/qt/audio_silent.h"
 #include "app/qt/display_check.h"
+#include "app/qt/high_window.h"
 #include "app/qt/level_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
+#include "app/qt/session_end.h"
 #include "app/qt/splash_window.h"
 #include "app/qt/surface_widget.h"
 
@@ -114,12 +116,24 @@ int main(int argc, char** argv) {
         window.bringToFront();
         splash.bringToFront();
     };
-    // The shutdown of the game will take over here; for now closing the window ends the run.
-    window.onClose = [] { QCoreApplication::quit(); };
+    rw::qt::HighWindow high(module.high, services, &window);
+    services.registerWindow(module.splash, &splash);
+    services.registerWindow(module.high, &high);
+    // Every way out runs the game's own shutdown: the close box, and the desktop ending the
+    // program (a signal or the end of the session), which arrives through the event loop.
+    window.onClose = [&module] { module.main.Unload(); };
 
     module.SubMain();
+    // Only once the window has read its settings is there anything to save; until then an
+    // ending signal simply ends the program.
+    rw::qt::SessionEnd sessionEnd;
+    sessionEnd.onEnd = [&module] { module.main.Unload(); };
     // The main window's widgets are built while the splash is up, not before it shows.
     QTimer::singleShot(0, &window, [&window] { window.build(); });
     rw::qt::SurfaceWidget::flushAll();
-    return QApplication::exec();
+    QApplication::exec();
+    // The loop only ends through the shutdown, which ends the program itself; should it end
+    // any other way, the switches and the level's best score are still saved.
+    module.main.Unload();
+    return 0;
 }

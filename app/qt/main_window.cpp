@@ -217,9 +217,32 @@ void MainWindow::bringToFront() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // The game's unload handler hooks in here; until then closing ends the program.
-    event->accept();
-    if (onClose) onClose();
+    // The shutdown hides the window and ends the program itself; the window is not closed
+    // behind its back.
+    event->ignore();
+    if (onClose) {
+        onClose();
+    } else {
+        event->accept();
+    }
+}
+
+void MainWindow::reportFrame() {
+    const QRect frame = frameGeometry();
+    form_.Left = frame.x();
+    form_.Top = frame.y();
+    form_.Width = frame.width();
+    form_.Height = frame.height();
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    reportFrame();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    reportFrame();
 }
 
 }  // namespace rw::qt

@@ -33,14 +33,17 @@ class MainWindow : public QMainWindow {
     void bringToFront();
     SurfaceWidget* board() const { return board_; }
 
-    // What closing the window does; for now the program simply quits.
+    // What closing the window does: the game's shutdown, which ends the program.
     std::function<void()> onClose;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void syncForm();
+    void reportFrame();  // tells the form where its window stands
     void syncPicture(int index);
     void syncButton();
     void addItems(QMenu* menu, MenuItem& parent);

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -47,6 +48,37 @@ QString DialogText(const std::string& s) {
 }
 
 constexpr int kExposeWaitMs = 300;
+
+// Closes a one-button box at the first key pressed: not on a modifier alone, and not on the
+// repeats of a key still held from before the box opened.
+class AnyKeyCloses : public QObject {
+  public:
+    explicit AnyKeyCloses(QMessageBox* box) : box_(box) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || (widget != box_ && !box_->isAncestorOf(widget))) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat()) return false;
+        switch (key->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_CapsLock:
+            case Qt::Key_NumLock:
+                return false;
+            default:
+                break;
+        }
+        if (QAbstractButton* ok = box_->buttons().value(0)) ok->click();
+        return true;
+    }
+
+  private:
+    QMessageBox* box_;
+};
 
 }  // namespace
 
@@ -131,12 +163,20 @@ int QtServices::MsgBox(const std::string& prompt, int style, const std::string& 
     box.setStandardButtons(buttons);
     const std::size_t preferred = static_cast<std::size_t>(fields.defaultButton);
     box.setDefaultButton(choices[preferred < choices.size() ? preferred : 0].button);
+    // A question dismissed without an answer (Escape, the close box) is answered No, never
+    // taken for a Yes that quits the game or clears the scores.
+    if (fields.buttons == 4) box.setEscapeButton(QMessageBox::No);
+    // A box with only OK says "press any key": any key that types or moves closes it.
+    AnyKeyCloses anyKey(&box);
+    if (choices.size() == 1) qApp->installEventFilter(&anyKey);
     if (repaint) repaint();
     box.exec();
+    qApp->removeEventFilter(&anyKey);
     QAbstractButton* clicked = box.clickedButton();
     for (const Choice& c : choices)
         if (clicked == box.button(c.button)) return c.answer;
     // Closed without a button (Escape on a box with Cancel, or the close box).
+    if (fields.buttons == 4) return mb::AnswerNo;
     return choices.size() == 1 ? choices[0].answer : 2;
 }
 
@@ -252,11 +292,17 @@ int QtServices::ScreenHeight() {
 }
 
 QFont QtServices::qfont(const Font& font) {
-    const int key = font.sizePt10 * 2 + (font.bold ? 1 : 0);
+    const int key = font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return *it;
     QFont f = QApplication::font();
-    f.setStyleHint(QFont::SansSerif);
+    if (font.fixedPitch) {
+        f = QFont(QStringLiteral("Monospace"));
+        f.setStyleHint(QFont::Monospace);
+        f.setFixedPitch(true);
+    } else {
+        f.setStyleHint(QFont::SansSerif);
+    }
     f.setPointSizeF(font.sizePt10 / 10.0);
     f.setBold(font.bold);
     fonts_.insert(key, f);
@@ -269,7 +315,8 @@ int QtServices::textWidth(const std::string& text, const Font& font) {
 
 const QtServices::PreparedText& QtServices::prepared(const std::string& text, const Font& font) {
     const QFont f = qfont(font);
-    const auto key = qMakePair(font.sizePt10 * 2 + (font.bold ? 1 : 0), Q(text));
+    const auto key =
+        qMakePair(font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0), Q(text));
     auto it = prepared_.find(key);
     if (it != prepared_.end()) return *it;
     // The status bar shows a handful of messages over and over: each is laid out once.
@@ -313,8 +360,13 @@ void QtServices::ShowModal(Control& form) {
     QPointer<QWidget> widget = windows_.value(&form);
     if (!widget) return;
     if (repaint) repaint();
+    const QPoint place = widget->pos();
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
+    // A window that has just become modal is placed anew by the platform (without a window
+    // manager, away from where the game put it: the game-over banner over the board); put it
+    // back.
+    if (QWindow* native = widget->windowHandle()) native->setFramePosition(place);
     widget->raise();
     widget->activateWindow();
     // A nested loop, like a dialog's: timers and painting go on until the window is hidden.

@@ -46,6 +46,7 @@ class Property {
 struct Font {
     int sizePt10 = 80;  // point size times ten, so 9.75 points is 97 (rounded) and 10 is 100
     bool bold = false;
+    bool fixedPitch = false;  // every character as wide as the next (score tables)
 };
 
 // Measures text for labels that size themselves to their caption.

@@ -1,0 +1,81 @@
+// Game over: the banner, the search of the Top Ten table, the entry of a new name, and the
+// main window left idle for the next game.
+#include "app/frm_main.h"
+#include "app/frm_splash.h"
+#include "app/toolkit/basic.h"
+#include "scores/frm_high.h"
+
+namespace rw {
+
+namespace {
+constexpr Rgb kEntryYellow = RGB(255, 255, 0);
+}  // namespace
+
+void frmMain::GameOver() {
+    frmHigh& high = *frmHigh_;
+    frmSplash& banner = *frmSplash_;
+    // The game is over: whatever still works on its last level stops when it next looks.
+    NewLevelGeneration();
+
+    // 1. No life icon is left.
+    Picture2(0).Cls();
+
+    // 2.
+    if (high.loaded() && high.Visible) high.Visible = false;
+
+    // 3. The banner stands in the middle of the main window.
+    banner.Left = Left + (Width - banner.Width) / 2;
+    banner.Top = Top + (Height - banner.Height) / 2;
+
+    // 4.
+    statusText = "  Game Over!";
+    ShowStatus();
+
+    // 5. Start-up left the banner's labels showing and its timer off: it stays until a click
+    // or a key.
+    banner.Show();
+    services_.ShowModal(banner);
+
+    // 6. The first place whose stored score this one reaches; an equal score goes above.
+    int place = 0;
+    if (score > 0) {
+        for (int n = 1; n <= kTopTenPlaces; ++n) {
+            const double stored =
+                Val(ini_.ReadIni(kIniFile, kGameSection, "Score " + std::to_string(n)));
+            if (stored <= static_cast<double>(score)) {
+                place = n;
+                break;
+            }
+        }
+    }
+
+    // 7. The entry.
+    if (place > 0) {
+        statusText = "  Congratulations!  You have gotten a high score!";
+        ShowStatus();
+        high.Load();
+        high.Label1(10 + place).ForeColor = kEntryYellow;
+        high.Label1(20 + place).ForeColor = kEntryYellow;
+        for (int k = kTopTenPlaces; k >= place + 1; --k) {
+            high.Label1(10 + k).Caption = high.Label1(10 + k - 1).Caption.get();
+            high.Label1(20 + k).Caption = high.Label1(20 + k - 1).Caption.get();
+        }
+        const std::string typed = services_.InputBox(
+            "CONGRATULATIONS!!!  You have a Top Ten Score\r\n\r\n Enter Your Name Below...",
+            Caption, "Anonymous");
+        high.Label1(10 + place).Caption = StorableName(typed);
+        high.Label1(20 + place).Caption = "000000" + Label1(3).Caption.get();
+        PlayEffect("/clap.wav");
+        high.Show();
+        services_.ShowModal(high);
+    }
+
+    // 8. to 10. The idle window: grass, the invitation, no level.
+    GrassBoard();
+    statusText = "  Let's play again!";
+    ShowStatus();
+    Label1(2).Caption = "00";
+    Command1.Enabled = false;
+}
+
+}  // namespace rw

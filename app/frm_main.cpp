@@ -32,6 +32,10 @@ frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& leve
     Timer2.handler = [this] { Timer2_Timer(); };
     Timer3.handler = [this] { Timer3_Timer(); };
     Timer7.handler = [this] { Timer7_Timer(); };
+    Timer4.handler = [this] { Timer4_Timer(); };
+    Timer5.handler = [this] { Timer5_Timer(); };
+    Timer6.handler = [this] { Timer6_Timer(); };
+    frmLevel_.setOwner(*this);
 }
 
 void frmMain::setUpControls() {

@@ -117,6 +117,9 @@ class frmMain : public Control {
     void Command1_Click();
     void Timer7_Timer();  // basin ripple
     void PlaceFixtures();
+    void Timer4_Timer();  // the splash at the water front after a spill
+    void Timer5_Timer();  // the desert sweep
+    void Timer6_Timer();  // the flower sweep
 
     // ---- Levels (levels/) ---------------------------------------------------------------
     void StartLevel();
@@ -125,6 +128,7 @@ class frmMain : public Control {
     void mnuDiffEMH_Click(int Index);
     void Picture2_MouseDown(int Index, int Button, int Shift, double X, double Y);
     void Picture2_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    void EndLevel();
 
     // ---- Sound and music (media/) -------------------------------------------------------
     void PlayEffect(const std::string& file);  // the one sound rule: only while mnuSound is checked

@@ -6,6 +6,7 @@ namespace rw {
 Module1::Module1(Services& s, Clock& clock)
     : services(s),
       ini(s.SettingsFolder()),
+      level(s, clock),
       main(s, clock, ini, level),
       splash(s, clock, main),
       high(s, ini, main) {

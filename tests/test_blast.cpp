@@ -152,6 +152,7 @@ TEST_F(Blast, SpillFreezesTheAnimation) {
     clock.advance(3 * 150);
     ASSERT_EQ(m->Timer1.Tag, "3");
     m->SpillWater();
+    m->Timer4.setEnabled(false);  // the end of the level on the board is not at issue here
     const Surface queueThen = queue();
     clock.advance(5000);
     EXPECT_FALSE(m->Timer1.Enabled());

@@ -95,7 +95,9 @@ TEST_F(Speed, PressDuringTheStartDelayRunsTheWaterAtOnce) {
     EXPECT_EQ(m->cellsToGo, 5 - 8);
     EXPECT_EQ(played("bird.wav"), 1);
 
-    // The cancelled delay never opens the level music nor starts the flow a second time.
+    // The cancelled delay never opens the level music nor starts the flow a second time. (The
+    // end of the level that follows the spill is left out here.)
+    m->Timer4.setEnabled(false);
     clock.advance(30000);
     EXPECT_EQ(commands(),
               (std::vector<std::string>{"Stop", "Close", "Open", "Play", "Stop", "close"}));

@@ -1,25 +1,75 @@
-// The level interlude window. For now it is loaded with the main window and stays hidden.
+// The level interlude window: the coming level's number, its password line on the checkpoint
+// levels, and a bird flying across the landscape until the player clicks.
 #pragma once
 
+#include <cstdint>
+
 #include "app/toolkit/controls.h"
+#include "app/toolkit/services.h"
 #include "app/toolkit/surface.h"
+#include "app/toolkit/timer.h"
 
 namespace rw {
 
+class frmMain;
+
+// A picture control placed on a window: a stored picture, a Tag, a place and a size.
+class ImageBox : public Control {
+  public:
+    Surface Picture;
+    std::string Tag;
+    Property<int> Left{this};
+    Property<int> Top{this};
+    Property<int> Width{this, 32};
+    Property<int> Height{this, 32};
+    // Shows another picture; the view repaints it.
+    void setPicture(const Surface& picture) {
+        Picture = picture;
+        notify();
+    }
+};
+
+// The background picture is 400 x 300; the window's outer size adds a thin frame.
+constexpr int kInterludePictureWidthPx = 400;
+constexpr int kInterludePictureHeightPx = 300;
+
 class frmLevel : public Control {
   public:
-    frmLevel();
+    frmLevel(Services& services, Clock& clock);
+    frmLevel(const frmLevel&) = delete;
+    frmLevel& operator=(const frmLevel&) = delete;
+
+    // The main window that owns this one: its level caption and its sound switch are read.
+    void setOwner(frmMain& owner) { owner_ = &owner; }
+
     Property<bool> Visible{this, false};
     Property<int> MousePointer{this, 0};
+    Property<int> Width{this, 407};  // outer size in pixels
+    Property<int> Height{this, 307};
     Surface Icon;
     Surface MouseIcon;
+    Surface Picture;             // the landscape with its painted words, 400 x 300
+    ControlArray<Label> Label1;  // 0 the number's red shadow, 2 the yellow number, 1 the password
+    ControlArray<ImageBox> Image1;  // 0..2 bird frames flying left, 4..6 flying right, 3 the bird
+    Timer Timer1;                   // the bird's flight, 150 ms
+    std::int16_t birdDir = 1;       // +1 flying right, -1 flying left
 
     // Loads the window without showing it; a second call does nothing.
     void Load();
     bool loaded() const { return loaded_; }
+    // Shows the window modally over its owner and returns once a click has hidden it.
+    void ShowModal();
+
+    void Form_Load();
+    void Form_Activate();
+    void Form_Click();
+    void Image1_Click(int Index);
+    void Label1_Click(int Index);
+    void Timer1_Timer();
 
   private:
-    void Form_Load();
+    Services& services_;
+    frmMain* owner_ = nullptr;
     bool loaded_ = false;
 };
 

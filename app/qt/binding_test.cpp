@@ -232,7 +232,7 @@ TEST_F(QtBinding, MenuItemsFollowTheGameAndQtNeverKeepsItsOwnCheckMark) {
     QtServices services(std::make_unique<SilentAudio>());
     QtClock clock;
     IniStore ini(config.path().toStdString());
-    frmLevel level;
+    frmLevel level(services, clock);
     frmMain form(services, clock, ini, level);
     MainWindow window(form, services);
     ASSERT_EQ(window.menuFor(form.mnuGame), window.menuFor(form.mnuGame));  // built once
@@ -291,10 +291,10 @@ TEST_F(QtBinding, MenuItemsFollowTheGameAndQtNeverKeepsItsOwnCheckMark) {
 // game go on ticking behind it.
 TEST_F(QtBinding, ShowModalReturnsOnceTheWindowHidesAndTimersTickMeanwhile) {
     QtServices services(std::make_unique<SilentAudio>());
-    frmLevel form;
+    QtClock clock;
+    frmLevel form(services, clock);
     QWidget window;
     services.registerWindow(form, &window);
-    QtClock clock;
     Timer ticker(clock, 10);
     int ticks = 0;
     ticker.handler = [&] {
@@ -306,7 +306,7 @@ TEST_F(QtBinding, ShowModalReturnsOnceTheWindowHidesAndTimersTickMeanwhile) {
     EXPECT_EQ(ticks, 5);
     EXPECT_EQ(window.windowModality(), Qt::NonModal);
 
-    frmLevel unknown;  // a window without a widget is not shown and does not block
+    frmLevel unknown(services, clock);  // a window without a widget is not shown and does not block
     services.ShowModal(unknown);
 }
 

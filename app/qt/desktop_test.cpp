@@ -248,7 +248,7 @@ TEST(DesktopShellTest, AutoPauseIsAnOptionsItemKeptInQtsSettings) {
     QtServices services(std::make_unique<SilentAudio>());
     QtClock clock;
     IniStore ini(config.path().toStdString());
-    frmLevel level;
+    frmLevel level{services, clock};
     frmMain form(services, clock, ini, level);
     MainWindow window(form, services);
     const QString file = config.filePath(QStringLiteral("rillowen.conf"));
@@ -282,7 +282,7 @@ TEST(DesktopShellTest, TabReachesTheSuperSpeedButtonAndSpacePressesIt) {
     QtServices services(std::make_unique<SilentAudio>());
     QtClock clock;
     IniStore ini(config.path().toStdString());
-    frmLevel level;
+    frmLevel level{services, clock};
     frmMain form(services, clock, ini, level);
     int clicks = 0;
     form.Command1.Click = [&] { ++clicks; };

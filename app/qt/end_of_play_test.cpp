@@ -44,7 +44,7 @@ class EndOfPlayBinding : public ::testing::Test {
     QtServices services{std::make_unique<SilentAudio>()};
     QtClock clock;
     IniStore ini{config.path().toStdString()};
-    frmLevel level;
+    frmLevel level{services, clock};
     frmMain main{services, clock, ini, level};
     frmHigh high{services, ini, main};
 };

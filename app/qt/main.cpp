@@ -21,6 +21,7 @@
 #include "app/qt/help_viewer.h"
 #include "app/qt/high_window.h"
 #include "app/qt/keyboard_cursor.h"
+#include "app/qt/level_window.h"
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
     // The windows observe the model from the start, so SubMain's changes show as they happen.
     rw::qt::SplashWindow splash(module.splash, services);
     rw::qt::MainWindow window(module.main, services);
+    rw::qt::LevelWindow levelWindow(module.level, services, &window);
+    services.registerWindow(module.level, &levelWindow);
     services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
     services.menuFor = [&window](rw::MenuItem& item) { return window.menuFor(item); };
     services.dialogParent = [&]() -> QWidget* {

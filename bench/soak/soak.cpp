@@ -35,6 +35,9 @@ constexpr std::int64_t kFlowBoundMs = 15 * 60 * 1000;
 // A level ends after its start delay and the flow, so any level still going past this has
 // stalled or is running in circles.
 constexpr std::int64_t kMaxStartDelayMs = 20000;
+// The end of a level: a second of splash, at most 100 ms for each of the 70 cells of the desert,
+// and the flowers finishing within a row of it; with room to spare.
+constexpr std::int64_t kLevelEndBoundMs = 20000;
 
 struct Options {
     long levels = 300;
@@ -192,7 +195,9 @@ class Soak {
             chance(0.4) ? std::numeric_limits<std::int64_t>::max() : uniform(0, 30000);
         const std::int64_t bound = kMaxStartDelayMs + kFlowBoundMs;
 
-        while (!m.Timer4.Enabled()) {
+        // The spill starts the splash (Timer4), which hands over to the desert sweep (Timer5)
+        // within a second: one step of the player may pass over the splash entirely.
+        while (!m.Timer4.Enabled() && !m.Timer5.Enabled()) {
             ++stepInLevel_;
             ++tally_.steps;
             if (clock_.now() - levelStartMs_ > bound)
@@ -211,15 +216,23 @@ class Soak {
         }
 
         // ---- The end of a level ---------------------------------------------------------
-        // The water has spilled. The splash, the sweeps, the flowers and the interlude window
-        // that follow a spill are not part of the game yet, so the soak lets a little time pass
-        // and then deals the next level itself. Once the level end runs on its own, this is the
-        // place to let the clock run it to the next level instead.
+        // The water has spilled. The clock runs the splash, the desert and the flowers to level
+        // completion, whose interlude the player clicks away at once; then the next level is
+        // dealt as above.
         if (m.Command1.Enabled.get())
             throw Broken("the speed button is still enabled after the spill");
         // The whole board once more, in case a drawing routine changed pixels it did not mark.
         checkBoard(m, /*whole=*/true);
-        advance(m, uniform(0, 2000));
+        frmLevel& interlude = program_->level;
+        services_.modalActions.push_back([&interlude](Control&) { interlude.Form_Click(); });
+        const std::int64_t endStartMs = clock_.now();
+        while (m.Timer4.Enabled() || m.Timer5.Enabled() || m.Timer6.Enabled()) {
+            if (clock_.now() - endStartMs > kLevelEndBoundMs)
+                throw Broken("the splash and the sweeps have not ended within their bound");
+            advance(m, uniform(1, 200));
+        }
+        if (interlude.Visible) throw Broken("the interlude is still showing after its click");
+        services_.modalActions.clear();
         // ---------------------------------------------------------------------------------
 
         const std::int64_t took = clock_.now() - levelStartMs_;

@@ -1,0 +1,36 @@
+// The interlude window on screen: the landscape, the level number, the password line and the
+// bird, in a thin raised frame centred on the game window.
+#pragma once
+
+#include <QRect>
+#include <QWidget>
+
+#include "windows/frm_level.h"
+
+namespace rw::qt {
+
+class QtServices;
+
+class LevelWindow : public QWidget {
+  public:
+    // `owner` is the game window the interlude belongs to and is centred on.
+    LevelWindow(frmLevel& form, QtServices& services, QWidget* owner);
+    ~LevelWindow() override;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    class Canvas;
+    void sync();
+    void centreOverOwner();
+    void dismiss();
+
+    frmLevel& form_;
+    QWidget* owner_;
+    Canvas* canvas_ = nullptr;
+};
+
+}  // namespace rw::qt

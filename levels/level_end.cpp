@@ -1,0 +1,71 @@
+// EndLevel: after the garden or the desert, the level's best score is kept, the level advances
+// or a life is lost, and the interlude window leads into the next level.
+#include "app/frm_main.h"
+#include "app/toolkit/basic.h"
+#include "windows/frm_level.h"
+
+namespace rw {
+
+namespace {
+constexpr int kBonusPracticeChoice = 40;
+constexpr int kLevelEndMusicFrom = 510;
+constexpr int kLifeIconSpacingPx = 22;
+constexpr int kLifeIconTopPx = -12;
+}  // namespace
+
+void frmMain::EndLevel() {
+    // The boxes and the interlude below are modal but do not set `paused`; should a command run
+    // behind them start another level, this one's end goes no further.
+    const LevelWatch level(*this);
+    const bool practice = mnuLevelChoice(kBonusPracticeChoice).Checked;
+    if (practice) {
+        statusText = "  Bonus Practice Level complete.";
+        ShowStatus();
+    }
+
+    // A level's best score is beaten only by a higher one, on a won or a lost level alike.
+    const double best = Int(Val(Label1(5).Caption.get()));
+    if (score > 0 && best < score) {
+        ini_.WriteIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get(),
+                      Label1(3).Caption.get());
+        Label1(5).Caption = Label1(3).Caption.get();
+        services_.MsgBox("Congratulations!!!  You just got\r\nthe new High Score for this level...",
+                         mb::Exclamation, Caption);
+        if (level.changed()) return;
+    }
+
+    // Bonus Practice ends here and waits for a menu command.
+    if (practice) return;
+
+    if (cellsToGo < 1) {
+        Label1(2).Caption = "0" + std::to_string(Int(Val(Label1(2).Caption.get())) + 1);
+    } else {
+        lives = Wrap16(lives - 1);
+        Picture2(0).Cls();
+        for (int k = 1; k <= lives && Image3.contains(207 + k); ++k)
+            Picture2(0).surface.paint(Image3(207 + k).Picture, kLifeIconSpacingPx * (k - 1),
+                                      kLifeIconTopPx);
+        // No life left (never fewer than none, whatever the game started with).
+        if (lives < 1) {
+            GameOver();
+            return;
+        }
+    }
+
+    if (mnuMusic.Checked) {
+        MMControl1.Command("Stop");
+        MMControl1.Command("Close");
+        // The opening piece, resumed a little way in.
+        MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
+        MMControl1.Command("Open");
+        MMControl1.From = kLevelEndMusicFrom;
+        MMControl1.Command("Play");
+    }
+    frmLevel_.ShowModal();
+    if (level.changed()) return;
+    MMControl1.Command("Stop");
+    MMControl1.Command("Close");
+    StartLevel();
+}
+
+}  // namespace rw

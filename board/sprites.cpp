@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "app/toolkit/canvas.h"
 #include "board/colours.h"
 
 namespace rw::sprites {
@@ -39,38 +40,6 @@ Rgb mix(Rgb a, Rgb b, double t) {
 Rgb scale(Rgb c, double f) {
     return mix(0, c, f);
 }
-
-// A small deterministic hash for textures: the same artwork on every run.
-std::uint32_t hash(std::uint32_t x, std::uint32_t y, std::uint32_t seed) {
-    std::uint32_t h = x * 0x8DA6B343u ^ y * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    return h;
-}
-
-// Direct pixel access for the generators. Every surface drawn here is new and therefore dirty
-// as a whole, so the per-pixel bookkeeping of PSet would only cost time at start-up.
-class Canvas {
-  public:
-    explicit Canvas(Surface& s) : p_(s.bits()), w_(s.width()), h_(s.height()) {}
-    void set(int x, int y, Rgb c) {
-        if (inside(x, y)) p_[static_cast<std::size_t>(y) * w_ + x] = kOpaque | (c & 0xFFFFFFu);
-    }
-    Rgb get(int x, int y) const {
-        return inside(x, y) ? p_[static_cast<std::size_t>(y) * w_ + x] & 0xFFFFFFu : kNoPixel;
-    }
-    int width() const { return w_; }
-    int height() const { return h_; }
-
-  private:
-    bool inside(int x, int y) const {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(w_) &&
-               static_cast<unsigned>(y) < static_cast<unsigned>(h_);
-    }
-    std::uint32_t* p_;
-    int w_, h_;
-};
 
 // Bevels ------------------------------------------------------------------------------------
 
@@ -378,7 +347,7 @@ Surface grassCell() {
     constexpr Rgb kBladeDark = RGB(0, 98, 0);
     constexpr Rgb kBladeLight = RGB(40, 156, 24);
     for (int tuft = 0; tuft < 60; ++tuft) {
-        std::uint32_t h = hash(static_cast<std::uint32_t>(tuft), 7u, 11u);
+        std::uint32_t h = TextureHash(static_cast<std::uint32_t>(tuft), 7u, 11u);
         int x = 3 + static_cast<int>(h % 44u);
         int y = 4 + static_cast<int>((h >> 8) % 43u);
         if (std::abs(x - 25) <= 6 && std::abs(y - 25) <= 6) continue;
@@ -424,7 +393,7 @@ Surface desertCell() {
             double wave = colSin[x] * rowCos[y] + colCos[x] * rowSin[y];
             Rgb c = wave > 0.82 ? kSandDark : wave < -0.9 ? kSandLight : kSand;
             std::uint32_t h =
-                hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 5u);
+                TextureHash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 5u);
             if (h % 23u == 0) c = kSandDark;
             if (h % 29u == 0) c = kSandLight;
             cv.set(x, y, c);
@@ -498,8 +467,9 @@ Surface blastFrame(int frame) {
             else if (t < 1.18 && frame > 0)
                 c = RGB(110, 92, 80);  // smoke ring
             else {
-                std::uint32_t h = hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
-                                       static_cast<std::uint32_t>(frame) + 40u);
+                std::uint32_t h =
+                    TextureHash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y),
+                                static_cast<std::uint32_t>(frame) + 40u);
                 c = (h % 9u == 0) ? RGB(84, 70, 58) : kScorch;
             }
             cv.set(x, y, c);
@@ -509,7 +479,7 @@ Surface blastFrame(int frame) {
     if (frame > 0) {
         for (int i = 0; i < 6 * frame; ++i) {
             std::uint32_t h =
-                hash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(frame), 99u);
+                TextureHash(static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(frame), 99u);
             double angle = (h % 360u) * kPi / 180.0;
             double r = base + 2.0 + (h >> 9) % 6u;
             int x = static_cast<int>(std::lround(24.5 + r * std::cos(angle)));
@@ -1193,8 +1163,8 @@ Surface splash() {
                 double d = std::abs(x - rc);
                 if (d <= rh) {
                     c = kWaterBlue;
-                    std::uint32_t h =
-                        hash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 8u);
+                    std::uint32_t h = TextureHash(static_cast<std::uint32_t>(x),
+                                                  static_cast<std::uint32_t>(y), 8u);
                     if (h % 13u == 0 || (std::abs(x - rc + rh * 0.4) < 0.8 && y % 5 == 0))
                         c = RGB(140, 180, 255);
                 } else if (d <= rh + 1.5) {

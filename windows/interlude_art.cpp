@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/toolkit/canvas.h"
+
 namespace rw::art {
 
 namespace {
@@ -29,38 +31,10 @@ Rgb shade(Rgb c, double f) {
     return mix(0, c, f);
 }
 
-// A small deterministic hash for textures: the same picture on every run.
+// Texture noise from integer positions.
 std::uint32_t hash(int x, int y, std::uint32_t seed) {
-    std::uint32_t h = static_cast<std::uint32_t>(x) * 0x8DA6B343u ^
-                      static_cast<std::uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    return h;
+    return TextureHash(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), seed);
 }
-
-// Writes opaque pixels straight into a new surface, clipped.
-class Canvas {
-  public:
-    explicit Canvas(Surface& s) : p_(s.bits()), w_(s.width()), h_(s.height()) {}
-    void set(int x, int y, Rgb c) {
-        if (inside(x, y)) p_[static_cast<std::size_t>(y) * w_ + x] = kOpaque | (c & 0xFFFFFFu);
-    }
-    Rgb get(int x, int y) const {
-        return inside(x, y) ? p_[static_cast<std::size_t>(y) * w_ + x] & 0xFFFFFFu : 0;
-    }
-    void blend(int x, int y, Rgb c, double t) {
-        if (inside(x, y)) set(x, y, mix(get(x, y), c, t));
-    }
-
-  private:
-    bool inside(int x, int y) const {
-        return static_cast<unsigned>(x) < static_cast<unsigned>(w_) &&
-               static_cast<unsigned>(y) < static_cast<unsigned>(h_);
-    }
-    std::uint32_t* p_;
-    int w_, h_;
-};
 
 // ---- Stroke font ---------------------------------------------------------------------------
 //

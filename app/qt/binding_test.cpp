@@ -18,22 +18,11 @@
 #include "app/qt/qt_services.h"
 #include "app/qt/single_instance.h"
 #include "app/qt/surface_widget.h"
+#include "app/qt/test_app.h"
 #include "windows/frm_level.h"
 
 namespace rw::qt {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "rillowen_qt_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing the application down in exit handlers, after a window has been
-    // shown, crashes inside the platform plugin's input devices.
-    static QApplication* app = QCoreApplication::instance()
-                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
 
 class QtBinding : public ::testing::Test {
   protected:

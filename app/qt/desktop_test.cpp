@@ -22,21 +22,13 @@
 #include "app/qt/qt_services.h"
 #include "app/qt/scaling.h"
 #include "app/qt/surface_widget.h"
+#include "app/qt/test_app.h"
 #include "board/colours.h"
 #include "support/fake_services.h"
 #include "windows/frm_level.h"
 
 namespace rw::qt {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "rillowen_desktop_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: see the binding tests (the platform plugin dislikes exit-time teardown).
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 const QSize kDrawing(kFormWidthPx, kFormHeightPx);
 

@@ -18,21 +18,12 @@
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
 #include "app/qt/session_end.h"
+#include "app/qt/test_app.h"
 #include "scores/frm_high.h"
 #include "windows/frm_level.h"
 
 namespace rw::qt {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "rillowen_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QCoreApplication::instance()
-                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
 
 class EndOfPlayBinding : public ::testing::Test {
   protected:

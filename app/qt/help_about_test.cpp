@@ -22,20 +22,11 @@
 #include "app/qt/audio_silent.h"
 #include "app/qt/help_viewer.h"
 #include "app/qt/qt_services.h"
+#include "app/qt/test_app.h"
 #include "media/help_index.h"
 
 namespace rw::qt {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "rillowen_qt_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance()
-                                   ? static_cast<QApplication*>(QApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
 
 const QString kHelp = QStringLiteral(RILLOWEN_BUILT_HELP);
 

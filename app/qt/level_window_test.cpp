@@ -15,21 +15,12 @@
 #include "app/qt/main_window.h"
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
+#include "app/qt/test_app.h"
 #include "board/colours.h"
 #include "windows/frm_level.h"
 
 namespace rw::qt {
 namespace {
-
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "rillowen_level_window_tests";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing the application down in exit handlers, after a window has been
-    // shown, crashes inside the platform plugin's input devices.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
     App();

@@ -2,12 +2,8 @@
 // scripted level.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-
 #include "app/module1.h"
+#include "bench_program.h"
 #include "support/board_builder.h"
 #include "support/fake_services.h"
 
@@ -15,31 +11,6 @@ namespace {
 
 using namespace rw;
 using namespace rw::test;
-
-// The program on the virtual clock, started and past its splash, with its settings in a
-// scratch folder removed at the end.
-struct Program {
-    Program() : services(&clock) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rillowen-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        services.settingsFolder = folder;
-        program = std::make_unique<Module1>(services, clock);
-        program->SubMain();
-        program->splash.Form_Click();
-    }
-    ~Program() {
-        program.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-    frmMain& main() { return program->main; }
-
-    std::string folder;
-    VirtualClock clock;
-    FakeServices services;
-    std::unique_ptr<Module1> program;
-};
 
 // One tick of Timer2 at super speed: five one-pixel steps along dry channel, on level 1's
 // board with a source at the left edge of row 3 and straights to the right edge. When the

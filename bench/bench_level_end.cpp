@@ -3,12 +3,10 @@
 // set-up.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 
 #include "app/module1.h"
+#include "bench_program.h"
 #include "support/board_builder.h"
 #include "support/fake_services.h"
 
@@ -16,29 +14,6 @@ namespace {
 
 using namespace rw;
 using namespace rw::test;
-
-// The program on the virtual clock, past its splash, with its settings in a scratch folder.
-struct Program {
-    Program() : services(&clock) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rillowen-bench-XXXXXX").string();
-        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        services.settingsFolder = folder;
-        program = std::make_unique<Module1>(services, clock);
-        program->SubMain();
-        program->splash.Form_Click();
-    }
-    ~Program() {
-        program.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    std::string folder;
-    VirtualClock clock;
-    FakeServices services;
-    std::unique_ptr<Module1> program;
-};
 
 // The scripted level is won with 7 flowers and 63 cells of desert. Its best score is set out of
 // reach, so that no settings write (a disk operation) is part of the measure.

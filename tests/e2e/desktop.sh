@@ -5,14 +5,9 @@
 # Auto Pause choice land in Qt's own settings file, never in the game's.
 E2E_BIN=$1
 . "$(dirname "$0")/lib.sh"
-e2e_need openbox xprop python3
+e2e_need python3
 E2E_SCREEN=1600x1200x24 e2e_start_x
-openbox --sm-disable >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+e2e_start_wm
 e2e_start_sound
 e2e_fresh_config
 shots=$(e2e_tempdir)

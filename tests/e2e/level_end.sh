@@ -4,15 +4,9 @@
 # click on it starts that level again.
 E2E_BIN=$1
 . "$(dirname "$0")/lib.sh"
-e2e_need openbox xprop
 e2e_start_x
 # A window manager gives the game the keyboard and places its windows, as on a desktop.
-openbox --sm-disable >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+e2e_start_wm
 e2e_start_sound
 e2e_fresh_config
 shots=$(e2e_tempdir)

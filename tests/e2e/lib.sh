@@ -60,6 +60,20 @@ e2e_start_x() {
     e2e_fail "Xvfb on $DISPLAY does not answer"
 }
 
+# A window manager on the test's X server (openbox, without a session manager), for what only a
+# desktop does: the keyboard focus of new windows, minimising, the close box.
+e2e_start_wm() {
+    e2e_need openbox xprop
+    openbox --sm-disable >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    local _
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
+    e2e_fail "openbox did not start"
+}
+
 # A PulseAudio server with one null sink, in a runtime folder of its own.
 e2e_start_sound() {
     e2e_need pulseaudio pactl

@@ -4,16 +4,10 @@
 # leaves its socket behind; the next start must still run.
 E2E_BIN=$1
 . "$(dirname "$0")/lib.sh"
-e2e_need openbox xprop xev
+e2e_need xev
 e2e_start_x
 # Minimising needs a window manager; a plain X server ignores the request.
-openbox --sm-disable >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || e2e_fail "openbox did not start"
+e2e_start_wm
 e2e_start_sound
 e2e_fresh_config
 

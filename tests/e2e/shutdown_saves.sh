@@ -4,16 +4,9 @@
 # The other programs' sections of the settings file stay byte for byte.
 E2E_BIN=$1
 . "$(dirname "$0")/lib.sh"
-e2e_need openbox xprop
 e2e_start_x
 # The close box is the window manager's: openbox closes the focused window on Alt+F4.
-openbox --sm-disable >/dev/null 2>&1 &
-E2E_PIDS+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || e2e_fail "openbox did not start"
+e2e_start_wm
 e2e_start_sound
 work=$(e2e_tempdir)
 

@@ -244,7 +244,8 @@ void Sequencer::stop() {
     }
     endWatch_.stop();
     if (livePlaying_) {
-        stoppedTick_ = std::max(stoppedTick_, synth_->tick());
+        // The player counts on for a moment after the last event: the piece ends there.
+        stoppedTick_ = std::max(stoppedTick_, std::min(synth_->tick(), facts_.length));
         synth_->stop();
         livePlaying_ = false;
     }
@@ -291,7 +292,7 @@ std::int32_t Sequencer::position() {
         } else if (livePlaying_) {
             // A seek is carried out by the first block synthesised after it: until then the
             // player still reports where it stood.
-            tick = std::max(tick, synth_->tick());
+            tick = std::max(tick, std::min(synth_->tick(), facts_.length));
         }
     }
     return unitsOf(tick);

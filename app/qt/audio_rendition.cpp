@@ -1,16 +1,17 @@
-// The rendition player. The stream's thread reads the file in chunks (read(), so the file's pages
-// stay in the page cache and are not counted as the program's memory) and hands each chunk to
-// the sound server, which asks for the next one once a chunk's worth of its buffer has played.
+// The rendition player, on the sound server's threaded main loop. Its thread sleeps until the
+// server asks for more; then it reads that much of the file (read(), so the file's pages stay in
+// the page cache and are not counted as the program's memory) and hands it over.
 #include "app/qt/audio_rendition.h"
 
 #include <fcntl.h>
+#include <pulse/context.h>
 #include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
 
 namespace rw::qt {
 
@@ -28,11 +29,27 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t size) {
     return got;
 }
 
+// Holds the stream thread's lock for a scope.
+class Locked {
+  public:
+    explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) {
+        if (loop_) pa_threaded_mainloop_lock(loop_);
+    }
+    ~Locked() {
+        if (loop_) pa_threaded_mainloop_unlock(loop_);
+    }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+  private:
+    pa_threaded_mainloop* loop_;
+};
+
 }  // namespace
 
 RenditionPlayer::RenditionPlayer(std::string path, const RenditionHeader& header, Output output,
-                                 std::function<void()> onEnd)
-    : path_(std::move(path)), header_(header), output_(output), onEnd_(std::move(onEnd)) {}
+                                 std::function<void()> onChange)
+    : path_(std::move(path)), header_(header), output_(output), onChange_(std::move(onChange)) {}
 
 RenditionPlayer::~RenditionPlayer() {
     stop();
@@ -41,157 +58,197 @@ RenditionPlayer::~RenditionPlayer() {
 void RenditionPlayer::start(std::uint64_t frame) {
     stop();
     frame = std::min(frame, header_.frames);
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopRequested_ = false;
-        from_ = frame;
-        written_ = 0;
-        latency_ = 0;
-        measured_ = false;
-        ended_ = frame >= header_.frames;
-        endFrame_ = header_.frames;
-        lastHeard_ = frame;
+    from_ = frame;
+    written_ = 0;
+    draining_ = false;
+    ended_ = frame >= header_.frames;
+    failed_ = false;
+    lastHeard_ = frame;
+    if (output_ != Output::Speakers || ended_) return;
+
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    const std::size_t frameBytes = std::size_t{header_.channels} * 2;
+    if (fd_ < 0 || ::lseek(fd_, static_cast<off_t>(kRenditionHeaderBytes + frame * frameBytes),
+                           SEEK_SET) < 0) {
+        failed_ = true;
+        release();
+        return;
     }
-    if (output_ == Output::Speakers && frame < header_.frames) {
-        running_ = true;
-        thread_ = std::thread([this, frame] { run(frame); });
+    mainloop_ = pa_threaded_mainloop_new();
+    if (!mainloop_) {
+        failed_ = true;
+        release();
+        return;
+    }
+    context_ = pa_context_new(pa_threaded_mainloop_get_api(mainloop_), "Rillowen");
+    if (!context_) {
+        failed_ = true;
+        release();
+        return;
+    }
+    pa_context_set_state_callback(context_, &RenditionPlayer::OnContextState, this);
+    // No sound server is ever started on the game's behalf.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
+        pa_threaded_mainloop_start(mainloop_) < 0) {
+        failed_ = true;
+        release();
     }
 }
 
-void RenditionPlayer::join() {
-    if (thread_.joinable()) thread_.join();
-}
-
-std::uint64_t RenditionPlayer::stop() {
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        stopRequested_ = true;
+void RenditionPlayer::OnContextState(pa_context* context, void* self) {
+    auto* player = static_cast<RenditionPlayer*>(self);
+    switch (pa_context_get_state(context)) {
+        case PA_CONTEXT_READY:
+            player->connectStream();
+            break;
+        case PA_CONTEXT_FAILED:
+        case PA_CONTEXT_TERMINATED:
+            player->fail();
+            break;
+        default:
+            break;
     }
-    wake_.notify_all();
-    // The thread is at most one chunk's wait away from seeing the request.
-    const std::uint64_t heard = heardFrame();
-    join();
-    return heard;
 }
 
-std::uint64_t RenditionPlayer::heardFrame() {
-    const std::lock_guard<std::mutex> lock(mutex_);
+void RenditionPlayer::connectStream() {
+    if (stream_) return;
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = header_.rate;
+    spec.channels = static_cast<std::uint8_t>(header_.channels);
+    stream_ = pa_stream_new(context_, "Music", &spec, nullptr);
+    if (!stream_) {
+        fail();
+        return;
+    }
+    pa_stream_set_state_callback(stream_, &RenditionPlayer::OnStreamState, this);
+    pa_stream_set_write_callback(stream_, &RenditionPlayer::OnWritable, this);
+    const auto bytesOf = [this](int ms) {
+        return static_cast<std::uint32_t>(std::uint64_t{header_.rate} * ms / 1000 *
+                                          header_.channels * 2);
+    };
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = bytesOf(kBufferMs);
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = bytesOf(kChunkMs);
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    const auto flags = static_cast<pa_stream_flags_t>(
+        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) fail();
+}
+
+void RenditionPlayer::OnStreamState(pa_stream* stream, void* self) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED) static_cast<RenditionPlayer*>(self)->fail();
+}
+
+void RenditionPlayer::fail() {
+    if (failed_ || ended_) return;
+    failed_ = true;
+    if (onChange_) onChange_();
+}
+
+void RenditionPlayer::OnWritable(pa_stream*, std::size_t bytes, void* self) {
+    static_cast<RenditionPlayer*>(self)->feed(bytes);
+}
+
+void RenditionPlayer::feed(std::size_t bytes) {
+    const std::size_t frameBytes = std::size_t{header_.channels} * 2;
+    while (!draining_ && bytes >= frameBytes) {
+        const std::uint64_t left = header_.frames - from_ - written_;
+        void* data = nullptr;
+        std::size_t size = static_cast<std::size_t>(-1);
+        if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data) break;
+        size = std::min<std::uint64_t>({size, bytes, left * frameBytes}) / frameBytes * frameBytes;
+        const std::size_t got =
+            size ? ReadFully(fd_, static_cast<char*>(data), size) / frameBytes * frameBytes : 0;
+        if (got == 0) {
+            pa_stream_cancel_write(stream_);
+            // The whole file is with the server: it reports once the last of it has been heard.
+            draining_ = true;
+            if (pa_operation* op = pa_stream_drain(stream_, &RenditionPlayer::OnDrained, this))
+                pa_operation_unref(op);
+            break;
+        }
+        if (pa_stream_write(stream_, data, got, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
+        written_ += got / frameBytes;
+        bytes -= got;
+    }
+}
+
+void RenditionPlayer::OnDrained(pa_stream*, int success, void* self) {
+    auto* player = static_cast<RenditionPlayer*>(self);
+    if (!success || player->ended_) return;
+    player->ended_ = true;
+    player->lastHeard_ = std::max(player->lastHeard_, player->from_ + player->written_);
+    if (player->onChange_) player->onChange_();
+}
+
+std::uint64_t RenditionPlayer::heardLocked() {
     std::uint64_t heard = lastHeard_;
-    if (ended_) {
-        heard = endFrame_;
-    } else if (output_ == Output::Speakers && measured_) {
-        // Between measurements the stream plays on at its rate: count that time too, up to what
-        // has been handed over.
-        const auto since = std::chrono::steady_clock::now() - measuredAt_;
-        const auto sinceMs = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
-        const std::uint64_t elapsed =
-            std::uint64_t(std::clamp<long long>(sinceMs, 0, kChunkMs * 2)) * header_.rate / 1000;
-        const std::uint64_t inFlight = latency_ > elapsed ? latency_ - elapsed : 0;
-        heard = from_ + (written_ > inFlight ? written_ - inFlight : 0);
+    if (!ended_ && stream_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        pa_usec_t played = 0;
+        // The stream's clock: how long it has sounded, between the server's reports too.
+        if (pa_stream_get_time(stream_, &played) == 0) {
+            heard = from_ + std::min<std::uint64_t>(written_, played * header_.rate / 1000000);
+        }
     }
     lastHeard_ = std::max(lastHeard_, std::min(heard, header_.frames));
     return lastHeard_;
 }
 
+std::uint64_t RenditionPlayer::heardFrame() {
+    const Locked lock(mainloop_);
+    return heardLocked();
+}
+
 bool RenditionPlayer::ended() {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const Locked lock(mainloop_);
     return ended_;
 }
 
-void RenditionPlayer::advance(std::uint64_t frames) {
-    if (output_ != Output::Manual) return;
-    const std::lock_guard<std::mutex> lock(mutex_);
-    if (ended_ || stopRequested_) return;
-    lastHeard_ = std::min(header_.frames, lastHeard_ + frames);
-    if (lastHeard_ >= header_.frames) ended_ = true;
+bool RenditionPlayer::failed() {
+    const Locked lock(mainloop_);
+    return failed_;
 }
 
-void RenditionPlayer::run(std::uint64_t from) {
-    const std::size_t frameBytes = std::size_t{header_.channels} * 2;
-    const auto bytesOf = [&](int ms) {
-        return static_cast<std::uint32_t>(std::uint64_t{header_.rate} * ms / 1000 * frameBytes);
-    };
-    bool finished = false;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    pa_simple* stream = nullptr;
-    if (fd >= 0 &&
-        ::lseek(fd, static_cast<off_t>(kRenditionHeaderBytes + from * frameBytes), SEEK_SET) >= 0) {
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = header_.rate;
-        spec.channels = static_cast<std::uint8_t>(header_.channels);
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = bytesOf(kBufferMs);
-        attr.prebuf = static_cast<std::uint32_t>(-1);
-        attr.minreq = bytesOf(kChunkMs);
-        attr.fragsize = static_cast<std::uint32_t>(-1);
-        int error = 0;
-        stream = pa_simple_new(nullptr, "Rillowen", PA_STREAM_PLAYBACK, nullptr, "Music", &spec,
-                               nullptr, &attr, &error);
-    }
-    if (stream) {
-        std::vector<char> chunk(bytesOf(kChunkMs));
-        std::uint64_t written = 0;
-        const std::uint64_t left = header_.frames - from;
-        for (;;) {
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                if (stopRequested_) break;
-            }
-            const std::size_t want = static_cast<std::size_t>(
-                std::min<std::uint64_t>(chunk.size() / frameBytes, left - written) * frameBytes);
-            const std::size_t got =
-                want ? ReadFully(fd, chunk.data(), want) / frameBytes * frameBytes : 0;
-            if (got == 0) {
-                finished = true;
-                break;
-            }
-            int error = 0;
-            // Returns once the server has room for the chunk: at most a chunk's time.
-            if (pa_simple_write(stream, chunk.data(), got, &error) < 0) break;
-            written += got / frameBytes;
-            const pa_usec_t latency = pa_simple_get_latency(stream, &error);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            written_ = written;
-            latency_ = std::min<std::uint64_t>(written, latency * header_.rate / 1000000);
-            measuredAt_ = std::chrono::steady_clock::now();
-            measured_ = true;
-        }
-        if (finished) {
-            // Everything is with the server: wait until it has been heard, ready to stop at once.
-            std::unique_lock<std::mutex> lock(mutex_);
-            endFrame_ = from + written;
-            for (;;) {
-                if (stopRequested_) {
-                    finished = false;
-                    break;
-                }
-                lock.unlock();
-                int error = 0;
-                const pa_usec_t latency = pa_simple_get_latency(stream, &error);
-                lock.lock();
-                latency_ = std::min<std::uint64_t>(written, latency * header_.rate / 1000000);
-                measuredAt_ = std::chrono::steady_clock::now();
-                if (latency < 5000 || error != 0) break;
-                const auto wait = std::chrono::microseconds(
-                    std::min<pa_usec_t>(latency, pa_usec_t{kChunkMs} * 1000));
-                wake_.wait_for(lock, wait, [this] { return stopRequested_; });
-            }
-        }
-        if (!finished) {
-            int error = 0;
-            pa_simple_flush(stream, &error);  // what is still buffered is never heard
-        }
-        pa_simple_free(stream);
-    }
-    if (fd >= 0) ::close(fd);
+std::uint64_t RenditionPlayer::stop() {
+    std::uint64_t heard = 0;
     {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        if (finished) ended_ = true;
+        const Locked lock(mainloop_);
+        heard = heardLocked();
+        if (stream_) {
+            // Disconnecting drops what the server still holds: the music ends here.
+            pa_stream_set_write_callback(stream_, nullptr, nullptr);
+            pa_stream_set_state_callback(stream_, nullptr, nullptr);
+            pa_stream_disconnect(stream_);
+        }
+        if (context_) {
+            pa_context_set_state_callback(context_, nullptr, nullptr);
+            pa_context_disconnect(context_);
+        }
     }
-    running_ = false;
-    if (finished && onEnd_) onEnd_();
+    release();
+    return heard;
+}
+
+void RenditionPlayer::release() {
+    if (mainloop_) pa_threaded_mainloop_stop(mainloop_);  // joins the thread
+    if (stream_) pa_stream_unref(stream_);
+    stream_ = nullptr;
+    if (context_) pa_context_unref(context_);
+    context_ = nullptr;
+    if (mainloop_) pa_threaded_mainloop_free(mainloop_);
+    mainloop_ = nullptr;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+void RenditionPlayer::advance(std::uint64_t frames) {
+    if (output_ != Output::Manual || ended_) return;
+    lastHeard_ = std::min(header_.frames, lastHeard_ + frames);
+    if (lastHeard_ >= header_.frames) ended_ = true;
 }
 
 }  // namespace rw::qt

@@ -1,18 +1,18 @@
-// Plays a rendition file: a thread feeds the samples to a sound-server stream with a generous
-// buffer, a chunk at a time, so it wakes only a few times a second. Without speakers (tests,
-// measurements) nothing sounds, and the owner moves the piece on with advance().
+// Plays a rendition file. While it plays, the sound server's own client thread feeds it: the
+// stream has a generous buffer and asks for the next chunk of the file only once a chunk's worth
+// has played, so the thread wakes a few times a second. Without speakers (tests, measurements)
+// nothing sounds, and the owner moves the piece on with advance().
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "app/qt/rendition_file.h"
+
+struct pa_threaded_mainloop;
+struct pa_context;
+struct pa_stream;
 
 namespace rw::qt {
 
@@ -20,24 +20,27 @@ class RenditionPlayer {
   public:
     enum class Output { Speakers, Manual };
 
-    // `onEnd` is called on the stream's thread once the last sample has been heard.
+    // `onChange` is called on the stream's thread once the last sample has been heard, or once
+    // the stream has failed; the owner then asks ended() or failed().
     RenditionPlayer(std::string path, const RenditionHeader& header, Output output,
-                    std::function<void()> onEnd = {});
+                    std::function<void()> onChange = {});
     ~RenditionPlayer();
     RenditionPlayer(const RenditionPlayer&) = delete;
     RenditionPlayer& operator=(const RenditionPlayer&) = delete;
 
     // Plays from `frame` on.
     void start(std::uint64_t frame);
-    // Ends the stream at once (what is still buffered is dropped) and returns the frame that was
-    // heard last.
+    // Ends the stream at once (what is still buffered is dropped, so no note hangs on) and
+    // returns the frame that was heard last. The stream's thread is gone afterwards.
     std::uint64_t stop();
-    // The frame being heard now; never moves backwards while the piece plays.
+    // The frame being heard now; never moves backwards.
     std::uint64_t heardFrame();
     // True once every frame has been heard.
     bool ended();
-    // True while the stream's thread runs.
-    bool streaming() const { return running_.load(); }
+    // True when no stream could be had (no sound server, an unreadable file): nothing sounds.
+    bool failed();
+    // True while the stream and its thread exist.
+    bool streaming() const { return mainloop_ != nullptr; }
     // Without speakers: lets this many frames pass.
     void advance(std::uint64_t frames);
 
@@ -49,27 +52,32 @@ class RenditionPlayer {
     static constexpr int kChunkMs = 100;
 
   private:
-    void run(std::uint64_t from);
-    void join();
+    // On the stream's thread, with the thread's lock held.
+    static void OnContextState(pa_context* context, void* self);
+    static void OnStreamState(pa_stream* stream, void* self);
+    static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
+    static void OnDrained(pa_stream* stream, int success, void* self);
+    void connectStream();
+    void fail();
+    void feed(std::size_t bytes);
+    std::uint64_t heardLocked();
+    void release();
 
     std::string path_;
     RenditionHeader header_;
     Output output_;
-    std::function<void()> onEnd_;
+    std::function<void()> onChange_;
 
-    std::thread thread_;
-    std::atomic<bool> running_{false};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopRequested_ = false;
-    // Under mutex_: where the stream stands.
+    pa_threaded_mainloop* mainloop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
+    int fd_ = -1;
+    // Under the stream thread's lock while it runs.
     std::uint64_t from_ = 0;
-    std::uint64_t written_ = 0;  // frames handed to the server since `from_`
-    std::uint64_t latency_ = 0;  // frames written but not yet heard, when last measured
-    std::chrono::steady_clock::time_point measuredAt_{};
-    bool measured_ = false;
+    std::uint64_t written_ = 0;  // frames handed to the server since from_
+    bool draining_ = false;
     bool ended_ = false;
-    std::uint64_t endFrame_ = 0;
+    bool failed_ = false;
     std::uint64_t lastHeard_ = 0;  // the largest frame reported
 };
 

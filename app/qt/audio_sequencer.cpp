@@ -199,7 +199,8 @@ void Sequencer::play(std::int32_t from) {
     if (!renditionPath_.empty()) {
         const auto output = mode_ == Mode::Speakers ? RenditionPlayer::Output::Speakers
                                                     : RenditionPlayer::Output::Manual;
-        // The stream's thread reports the end of the piece; the device stops on its own thread.
+        // The stream's thread reports the end of the piece (or a failed stream); the device acts
+        // on it on its own thread.
         renditionPlayer_ =
             std::make_unique<RenditionPlayer>(renditionPath_, rendition_, output, [this] {
                 QMetaObject::invokeMethod(
@@ -272,6 +273,12 @@ void Sequencer::releaseSynth() {
 
 void Sequencer::reapFinished() {
     if (state_ != State::Playing) return;
+    if (renditionPlayer_ && renditionPlayer_->failed()) {
+        // No stream could be had: the piece stays where it stood, in silence, and no thread
+        // waits on a server that is not there.
+        renditionPlayer_->stop();
+        return;
+    }
     if (renditionPlayer_ ? !renditionPlayer_->ended() : !(livePlaying_ && synth_->done())) return;
     // Played to the end: the piece stands at its end, and the stream goes.
     stop();

@@ -2,7 +2,7 @@
 # The music's stream as the sound server sees it: the title song plays from its rendition without
 # the synthesiser loaded, its stream is gone as soon as the music is switched off, and a piece
 # that must be synthesised live loads the synthesiser module, from the build tree and from an
-# installed tree moved elsewhere.
+# installed tree moved elsewhere; a broken or missing module leaves the music silent.
 E2E_BIN=$1
 BUILD_DIR=$2
 . "$(dirname "$0")/lib.sh"
@@ -20,6 +20,18 @@ wait_streams() {
     local _
     for _ in $(seq "$2"); do
         [ "$(music_streams)" -eq "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# How many streams of the running game the sound server has, whatever their names.
+game_streams() {
+    pactl list sink-inputs 2>/dev/null | grep -c "application.process.id = \"$E2E_GAME\""
+}
+wait_game_streams() {
+    local _
+    for _ in $(seq "$2"); do
+        [ "$(game_streams)" -eq "$1" ] && return 0
         sleep 0.1
     done
     return 1
@@ -61,6 +73,7 @@ for _ in $(seq 50); do
 done
 maps_of_game | grep -q "$(dirname "$E2E_BIN")/librillowen_synth.so" ||
     e2e_fail "the live song did not load the module beside the program"
+wait_game_streams 1 30 || e2e_fail "the live song has no stream"
 stop_game
 echo "live: the module beside the program was loaded"
 
@@ -79,4 +92,21 @@ for _ in $(seq 50); do
 done
 maps_of_game | grep -q "$module" || e2e_fail "the moved tree did not load its own module $module"
 stop_game
-echo "PASS: renditions stream without the synthesiser; the live module is found in both trees"
+echo "installed: the moved tree loaded $module"
+
+# A broken module, then none at all: the live song stays silent and the game plays on.
+for damage in broken missing; do
+    if [ "$damage" = broken ]; then
+        echo "not a library" >"$module"
+    else
+        rm -f "$module"
+    fi
+    start_to_main "$moved/bin/rillowen"
+    sleep 2
+    kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "the game ended with a $damage module: $(cat "$E2E_LOG")"
+    [ "$(game_streams)" -eq 0 ] || e2e_fail "a stream plays with a $damage module"
+    maps_of_game | grep -q libfluidsynth && e2e_fail "the synthesiser library came in with a $damage module"
+    stop_game
+done
+echo "PASS: renditions stream without the synthesiser; the live module is found in both trees;" \
+    "a broken or missing module leaves the music silent"

@@ -60,6 +60,7 @@ void RenditionPlayer::start(std::uint64_t frame) {
     frame = std::min(frame, header_.frames);
     from_ = frame;
     written_ = 0;
+    timedAt_ = 0;
     draining_ = false;
     ended_ = frame >= header_.frames;
     failed_ = false;
@@ -133,9 +134,11 @@ void RenditionPlayer::connectStream() {
     attr.prebuf = static_cast<std::uint32_t>(-1);
     attr.minreq = bytesOf(kChunkMs);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) fail();
+    // The whole buffer is the stream's latency (no lower latency is asked of the server), and
+    // the stream's clock is brought up to date from feed(), never by a timer of its own.
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_INTERPOLATE_TIMING, nullptr,
+                                   nullptr) < 0)
+        fail();
 }
 
 void RenditionPlayer::OnStreamState(pa_stream* stream, void* self) {
@@ -174,6 +177,13 @@ void RenditionPlayer::feed(std::size_t bytes) {
         if (pa_stream_write(stream_, data, got, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
         written_ += got / frameBytes;
         bytes -= got;
+    }
+    // The stream's clock runs on between the server's reports; one every half a second of music
+    // keeps it true without waking the thread any more often.
+    if (written_ >= timedAt_ + header_.rate / 2 || draining_) {
+        timedAt_ = written_;
+        if (pa_operation* op = pa_stream_update_timing_info(stream_, nullptr, nullptr))
+            pa_operation_unref(op);
     }
 }
 

@@ -1,7 +1,8 @@
 // Plays a rendition file. While it plays, the sound server's own client thread feeds it: the
 // stream has a generous buffer and asks for the next chunk of the file only once a chunk's worth
-// has played, so the thread wakes a few times a second. Without speakers (tests, measurements)
-// nothing sounds, and the owner moves the piece on with advance().
+// has played, so the thread wakes a few times a second. Stop drops what is buffered at once.
+// Without speakers (tests, measurements) nothing sounds, and the owner moves the piece on with
+// advance().
 #pragma once
 
 #include <cstdint>
@@ -48,8 +49,10 @@ class RenditionPlayer {
     std::uint32_t rate() const { return header_.rate; }
 
     // The stream's buffer, and the chunk read from the file each time the server asks for more.
-    static constexpr int kBufferMs = 400;
-    static constexpr int kChunkMs = 100;
+    // A second of music in the server, a quarter of it asked for at a time: the thread wakes about
+    // four times a second, and a busy machine has plenty of time to serve it.
+    static constexpr int kBufferMs = 1000;
+    static constexpr int kChunkMs = 250;
 
   private:
     // On the stream's thread, with the thread's lock held.
@@ -75,6 +78,7 @@ class RenditionPlayer {
     // Under the stream thread's lock while it runs.
     std::uint64_t from_ = 0;
     std::uint64_t written_ = 0;  // frames handed to the server since from_
+    std::uint64_t timedAt_ = 0;  // written_ when the stream's clock was last brought up to date
     bool draining_ = false;
     bool ended_ = false;
     bool failed_ = false;

@@ -13,9 +13,10 @@ Module1::Module1(Services& s, Clock& clock)
     main.attach(splash, high);
 }
 
-void Module1::SubMain() {
+void Module1::SubMain(const std::function<void()>& splashOnScreen) {
     splash.Show();
     services.DoEvents();
+    if (splashOnScreen) splashOnScreen();
     main.Form_Load();
     splash.MainWindowLoaded();
 }

@@ -1,6 +1,8 @@
 // The program's entry and its windows: Sub Main shows the splash and loads the main window.
 #pragma once
 
+#include <functional>
+
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/settings.h"
@@ -12,7 +14,9 @@ namespace rw {
 class Module1 {
   public:
     Module1(Services& services, Clock& clock);
-    void SubMain();
+    // `splashOnScreen` runs once the splash has been shown, before the main window loads: the
+    // desktop program builds the rest of its windows there, off the first frame's path.
+    void SubMain(const std::function<void()>& splashOnScreen = {});
 
     Services& services;
     IniStore ini;

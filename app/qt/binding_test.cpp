@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLocalServer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>

@@ -74,6 +74,41 @@ void ReleaseMessages() {
     startup.held.clear();
 }
 
+// The game's windows besides the splash, made once the splash is on screen.
+struct GameWindows {
+    GameWindows(rw::Module1& module, rw::qt::QtServices& services)
+        : main(module.main, services),
+          level(module.level, services, &main),
+          high(module.high, services, &main),
+          help(&main),
+          about(module.main.aboutBox(), services, &main),
+          helpKey(QKeySequence(Qt::Key_F1), &main) {
+        services.registerWindow(module.level, &level);
+        services.registerWindow(module.high, &high);
+        services.registerWindow(module.main.aboutBox(), &about);
+        services.menuFor = [this](rw::MenuItem& item) { return main.menuFor(item); };
+        // Every way out runs the game's own shutdown: the close box, and the desktop ending the
+        // program (a signal or the end of the session), which arrives through the event loop.
+        main.onClose = [&module] { module.main.Unload(); };
+        // Help and About: windows of the game, owned by the main window.
+        services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
+            help.run(QString::fromStdString(file), command, QString::fromStdString(key));
+        };
+        // F1 opens the help's contents, as on every desktop.
+        QObject::connect(&helpKey, &QShortcut::activated, [&module] {
+            module.main.mnuHelpContents_Click();
+            rw::qt::SurfaceWidget::flushAll();
+        });
+    }
+
+    rw::qt::MainWindow main;
+    rw::qt::LevelWindow level;
+    rw::qt::HighWindow high;
+    rw::qt::HelpViewer help;
+    rw::qt::AboutWindow about;
+    QShortcut helpKey;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,43 +141,27 @@ int main(int argc, char** argv) {
     fontConfiguration.join();  // the game measures its first texts from here on
     rw::Module1 module(services, clock);
 
-    // The windows observe the model from the start, so SubMain's changes show as they happen.
+    // Only the splash is made before the first frame; the other windows are made once it is on
+    // screen, before the main window loads, so they still see every change of its set-up.
     rw::qt::SplashWindow splash(module.splash, services);
-    rw::qt::MainWindow window(module.main, services);
-    rw::qt::LevelWindow levelWindow(module.level, services, &window);
-    services.registerWindow(module.level, &levelWindow);
+    services.registerWindow(module.splash, &splash);
     services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
-    services.menuFor = [&window](rw::MenuItem& item) { return window.menuFor(item); };
+    std::unique_ptr<GameWindows> windows;
     services.dialogParent = [&]() -> QWidget* {
-        if (window.isVisible()) return &window;
+        if (windows && windows->main.isVisible()) return &windows->main;
         if (splash.isVisible()) return &splash;
         return nullptr;
     };
     services.bringToFront = [&] {
-        window.bringToFront();
+        if (windows) windows->main.bringToFront();
         splash.bringToFront();
     };
-    rw::qt::HighWindow high(module.high, services, &window);
-    services.registerWindow(module.splash, &splash);
-    services.registerWindow(module.high, &high);
-    // Every way out runs the game's own shutdown: the close box, and the desktop ending the
-    // program (a signal or the end of the session), which arrives through the event loop.
-    window.onClose = [&module] { module.main.Unload(); };
-    // Help and About: windows of the game, owned by the main window.
-    rw::qt::HelpViewer help(&window);
-    services.helpViewer = [&help](const std::string& file, int command, const std::string& key) {
-        help.run(QString::fromStdString(file), command, QString::fromStdString(key));
-    };
-    rw::qt::AboutWindow about(module.main.aboutBox(), services, &window);
-    services.registerWindow(module.main.aboutBox(), &about);
-    // F1 opens the help's contents, as on every desktop.
-    QShortcut helpKey(QKeySequence(Qt::Key_F1), &window);
-    QObject::connect(&helpKey, &QShortcut::activated, [&module] {
-        module.main.mnuHelpContents_Click();
-        rw::qt::SurfaceWidget::flushAll();
-    });
 
-    module.SubMain();
+    module.SubMain([&] {
+        splash.waitUntilOnScreen();
+        windows = std::make_unique<GameWindows>(module, services);
+    });
+    rw::qt::MainWindow& window = windows->main;
     // Only once the window has read its settings is there anything to save; until then an
     // ending signal simply ends the program.
     rw::qt::SessionEnd sessionEnd;

@@ -1,10 +1,13 @@
 // One running copy per user and display: a local socket the first copy listens on.
 #pragma once
 
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QString>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QSocketNotifier;
 
 namespace rw::qt {
 
@@ -12,6 +15,8 @@ class SingleInstance {
   public:
     explicit SingleInstance(QString name = DefaultName());
     ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
 
     // True when another copy answers. Otherwise this copy becomes the one that answers; a
     // socket left behind by a crashed copy is taken over.
@@ -29,9 +34,15 @@ class SingleInstance {
     static QString DefaultName();
 
   private:
-    QString name_;
-    QLocalServer server_;
-    QLocalSocket peer_;
+    struct Client;
+    void accept();
+    void serve(Client& client);
+
+    std::string path_;  // the socket file: the name as given, or in the temporary folder
+    int server_ = -1;
+    int peer_ = -1;
+    std::unique_ptr<QSocketNotifier> serverNotifier_;
+    std::vector<std::unique_ptr<Client>> clients_;
     bool decided_ = false;
     bool other_ = false;
 };

@@ -1,7 +1,11 @@
 // SplashWindow: shows frmSplash and forwards its click and key press.
 #include "app/qt/splash_window.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/qt/label_widget.h"
 #include "app/qt/qt_services.h"
@@ -46,6 +50,19 @@ void SplashWindow::bringToFront() {
     if (!isVisible()) return;
     raise();
     activateWindow();
+}
+
+void SplashWindow::waitUntilOnScreen() {
+    constexpr int kLongestWaitMs = 200;
+    QElapsedTimer waited;
+    waited.start();
+    // A wake-up for the wait below, should the window system never answer.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    deadline.start(kLongestWaitMs);
+    while (isVisible() && !(windowHandle() && windowHandle()->isExposed()) &&
+           waited.elapsed() < kLongestWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {

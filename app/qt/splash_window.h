@@ -15,6 +15,9 @@ class SplashWindow : public QWidget {
     SplashWindow(frmSplash& form, QtServices& services);
     ~SplashWindow() override;
     void bringToFront();
+    // Returns once the window system has shown the splash (and it has painted), or after a
+    // fifth of a second: what is made after it stays off the first frame's path.
+    void waitUntilOnScreen();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -67,6 +67,8 @@ QString ProgramFolder() {
 // the installed library folder next to the program's own; null when there is no usable module.
 // Only these two full paths are tried, never the library search path.
 MakeLiveSynthFn LiveSynthFactory() {
+    // The module stays loaded for the rest of the run: its synthesiser may be made again later.
+    static QLibrary* module = nullptr;
     static const MakeLiveSynthFn factory = [] {
         const QString folder = ProgramFolder();
         const QString candidates[] = {
@@ -75,11 +77,11 @@ MakeLiveSynthFn LiveSynthFactory() {
         };
         for (const QString& path : candidates) {
             if (!QFileInfo::exists(path)) continue;
-            // Kept loaded for the rest of the run: its synthesiser may be made again later.
-            auto* library = new QLibrary(path);
-            if (auto fn = reinterpret_cast<MakeLiveSynthFn>(library->resolve(kLiveSynthEntry)))
+            module = new QLibrary(path);
+            if (auto fn = reinterpret_cast<MakeLiveSynthFn>(module->resolve(kLiveSynthEntry)))
                 return fn;
-            delete library;  // a broken module: the music stays silent
+            delete module;  // a broken module: the music stays silent
+            module = nullptr;
         }
         return MakeLiveSynthFn{nullptr};
     }();

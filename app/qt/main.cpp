@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>
@@ -139,7 +140,17 @@ int main(int argc, char** argv) {
     rw::qt::QtServices services([] { return std::make_unique<rw::qt::RealAudio>(); });
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     fontConfiguration.join();  // the game measures its first texts from here on
+    // The font database is read and the splash's caption font opened on the other core while
+    // the game's pictures are drawn: the splash measures its caption before it shows.
+    std::thread fontWarmUp([] {
+        QFont caption = QApplication::font();
+        caption.setStyleHint(QFont::SansSerif);
+        caption.setPointSizeF(18);
+        caption.setBold(true);
+        (void)QFontMetrics(caption).horizontalAdvance(QStringLiteral("GAME  OVER"));
+    });
     rw::Module1 module(services, clock);
+    fontWarmUp.join();
 
     // Only the splash is made before the first frame; the other windows are made once it is on
     // screen, before the main window loads, so they still see every change of its set-up.

@@ -16,7 +16,7 @@
 
 #include "app/module1.h"
 #include "app/qt/about_window.h"
-#include "app/qt/audio_real.h"
+#include "app/qt/audio_module.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
 #include "app/qt/help_viewer.h"
@@ -135,9 +135,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 
-    // The audio stack is made at the first sound call, which Form_Load makes once the splash is
-    // on screen: its libraries, devices and sound server stay off the first frame's path.
-    rw::qt::QtServices services([] { return std::make_unique<rw::qt::RealAudio>(); });
+    // The sound module is loaded at the first sound call, which Form_Load makes once the splash
+    // is on screen: its libraries, devices and sound server stay off the first frame's path.
+    rw::qt::QtServices services(rw::qt::LoadAudioModule);
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     fontConfiguration.join();  // the game measures its first texts from here on
     // The font database is read and the splash's caption font opened on the other core while

@@ -29,6 +29,7 @@
 #include "app/qt/session_end.h"
 #include "app/qt/splash_window.h"
 #include "app/qt/surface_widget.h"
+#include "board/sprites.h"
 
 namespace {
 
@@ -81,7 +82,6 @@ struct GameWindows {
         : main(module.main, services),
           level(module.level, services, &main),
           high(module.high, services, &main),
-          help(&main),
           about(module.main.aboutBox(), services, &main),
           helpKey(QKeySequence(Qt::Key_F1), &main) {
         services.registerWindow(module.level, &level);
@@ -91,9 +91,11 @@ struct GameWindows {
         // Every way out runs the game's own shutdown: the close box, and the desktop ending the
         // program (a signal or the end of the session), which arrives through the event loop.
         main.onClose = [&module] { module.main.Unload(); };
-        // Help and About: windows of the game, owned by the main window.
+        // Help and About: windows of the game, owned by the main window. The help window is
+        // made when first asked for: its search field alone looks through the icon themes.
         services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
-            help.run(QString::fromStdString(file), command, QString::fromStdString(key));
+            if (!help) help = std::make_unique<rw::qt::HelpViewer>(&main);
+            help->run(QString::fromStdString(file), command, QString::fromStdString(key));
         };
         // F1 opens the help's contents, as on every desktop.
         QObject::connect(&helpKey, &QShortcut::activated, [&module] {
@@ -105,7 +107,7 @@ struct GameWindows {
     rw::qt::MainWindow main;
     rw::qt::LevelWindow level;
     rw::qt::HighWindow high;
-    rw::qt::HelpViewer help;
+    std::unique_ptr<rw::qt::HelpViewer> help;
     rw::qt::AboutWindow about;
     QShortcut helpKey;
 };
@@ -126,6 +128,8 @@ int main(int argc, char** argv) {
     // Reading the font configuration is a few milliseconds of file parsing that nothing needs
     // before the splash's captions are measured: it runs beside the display's start-up.
     std::thread fontConfiguration([] { FcInit(); });
+    // The splash's picture is drawn meanwhile too.
+    rw::sprites::PrepareSplashPicture();
 
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);

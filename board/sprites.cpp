@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdint>
+#include <future>
 #include <string_view>
 
 #include "app/toolkit/canvas.h"
@@ -1299,7 +1300,20 @@ Surface MenuPicture(int number) {
     return menuPicture(number);
 }
 
+namespace {
+std::future<Surface>& preparedSplash() {
+    static std::future<Surface> picture;
+    return picture;
+}
+}  // namespace
+
+void PrepareSplashPicture() {
+    if (!preparedSplash().valid()) preparedSplash() = std::async(std::launch::async, splash);
+}
+
 Surface SplashPicture() {
+    // Taken once: later calls draw a picture of their own.
+    if (preparedSplash().valid()) return preparedSplash().get();
     return splash();
 }
 

@@ -18,6 +18,10 @@ Surface Scenery();
 Surface MenuPicture(int number);
 // The title artwork of the splash window, 407 x 307.
 Surface SplashPicture();
+// Starts drawing the title artwork on another thread; the next SplashPicture takes that
+// drawing instead of making its own. The program calls it first thing, so the picture is ready
+// by the time its window is made.
+void PrepareSplashPicture();
 // The program's icon, 32 x 32 with a transparent background.
 Surface ProgramIcon();
 

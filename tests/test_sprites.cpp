@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -106,6 +107,19 @@ TEST(SpriteSizes, DrawingIsDeterministic) {
     }
     EXPECT_TRUE(sprites::Scenery() == sprites::Scenery());
     EXPECT_TRUE(sprites::SplashPicture() == sprites::SplashPicture());
+}
+
+TEST(SpriteSizes, SplashPictureDrawnAheadIsTheSamePicture) {
+    const Surface drawnHere = sprites::SplashPicture();
+    sprites::PrepareSplashPicture();
+    sprites::PrepareSplashPicture();  // a second request while one is under way changes nothing
+    const Surface drawnAhead = sprites::SplashPicture();
+    EXPECT_TRUE(drawnAhead == drawnHere);
+    const Rect a = drawnAhead.dirty(), b = drawnHere.dirty();
+    EXPECT_EQ(std::tie(a.left, a.top, a.right, a.bottom),
+              std::tie(b.left, b.top, b.right, b.bottom));
+    // Taken once; the next one is drawn on the spot again.
+    EXPECT_TRUE(sprites::SplashPicture() == drawnHere);
 }
 
 // Bevels -------------------------------------------------------------------------------------

@@ -50,11 +50,13 @@ KeyboardPlay::KeyboardPlay(frmMain& form, SurfaceWidget& board) : form_(form), b
     board_.setFocusPolicy(Qt::StrongFocus);
     board_.installEventFilter(this);
     board_.drawOver = [this](QPainter& painter) { draw(painter); };
+    board_.overArea = [this] { return shown_ && board_.hasFocus() ? cursor_.cell() : QRect(); };
 }
 
 KeyboardPlay::~KeyboardPlay() {
     board_.removeEventFilter(this);
     board_.drawOver = nullptr;
+    board_.overArea = nullptr;
 }
 
 bool KeyboardPlay::eventFilter(QObject* watched, QEvent* event) {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>
@@ -15,7 +16,7 @@
 
 #include "app/module1.h"
 #include "app/qt/about_window.h"
-#include "app/qt/audio_real.h"
+#include "app/qt/audio_module.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
 #include "app/qt/help_viewer.h"
@@ -28,6 +29,7 @@
 #include "app/qt/session_end.h"
 #include "app/qt/splash_window.h"
 #include "app/qt/surface_widget.h"
+#include "board/sprites.h"
 
 namespace {
 
@@ -80,7 +82,6 @@ struct GameWindows {
         : main(module.main, services),
           level(module.level, services, &main),
           high(module.high, services, &main),
-          help(&main),
           about(module.main.aboutBox(), services, &main),
           helpKey(QKeySequence(Qt::Key_F1), &main) {
         services.registerWindow(module.level, &level);
@@ -90,9 +91,11 @@ struct GameWindows {
         // Every way out runs the game's own shutdown: the close box, and the desktop ending the
         // program (a signal or the end of the session), which arrives through the event loop.
         main.onClose = [&module] { module.main.Unload(); };
-        // Help and About: windows of the game, owned by the main window.
+        // Help and About: windows of the game, owned by the main window. The help window is
+        // made when first asked for: its search field alone looks through the icon themes.
         services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
-            help.run(QString::fromStdString(file), command, QString::fromStdString(key));
+            if (!help) help = std::make_unique<rw::qt::HelpViewer>(&main);
+            help->run(QString::fromStdString(file), command, QString::fromStdString(key));
         };
         // F1 opens the help's contents, as on every desktop.
         QObject::connect(&helpKey, &QShortcut::activated, [&module] {
@@ -104,7 +107,7 @@ struct GameWindows {
     rw::qt::MainWindow main;
     rw::qt::LevelWindow level;
     rw::qt::HighWindow high;
-    rw::qt::HelpViewer help;
+    std::unique_ptr<rw::qt::HelpViewer> help;
     rw::qt::AboutWindow about;
     QShortcut helpKey;
 };
@@ -125,6 +128,8 @@ int main(int argc, char** argv) {
     // Reading the font configuration is a few milliseconds of file parsing that nothing needs
     // before the splash's captions are measured: it runs beside the display's start-up.
     std::thread fontConfiguration([] { FcInit(); });
+    // The splash's picture is drawn meanwhile too.
+    rw::sprites::PrepareSplashPicture();
 
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
@@ -134,12 +139,22 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 
-    // The audio stack is made at the first sound call, which Form_Load makes once the splash is
-    // on screen: its libraries, devices and sound server stay off the first frame's path.
-    rw::qt::QtServices services([] { return std::make_unique<rw::qt::RealAudio>(); });
+    // The sound module is loaded at the first sound call, which Form_Load makes once the splash
+    // is on screen: its libraries, devices and sound server stay off the first frame's path.
+    rw::qt::QtServices services(rw::qt::LoadAudioModule);
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     fontConfiguration.join();  // the game measures its first texts from here on
+    // The font database is read and the splash's caption font opened on the other core while
+    // the game's pictures are drawn: the splash measures its caption before it shows.
+    std::thread fontWarmUp([] {
+        QFont caption = QApplication::font();
+        caption.setStyleHint(QFont::SansSerif);
+        caption.setPointSizeF(18);
+        caption.setBold(true);
+        (void)QFontMetrics(caption).horizontalAdvance(QStringLiteral("GAME  OVER"));
+    });
     rw::Module1 module(services, clock);
+    fontWarmUp.join();
 
     // Only the splash is made before the first frame; the other windows are made once it is on
     // screen, before the main window loads, so they still see every change of its set-up.

@@ -25,7 +25,7 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "app/qt/audio_silent.h"
+#include "app/qt/audio_module.h"
 #include "app/settings.h"
 
 #ifndef RILLOWEN_BUILD_DATA_DIR
@@ -97,7 +97,7 @@ AudioBackend& QtServices::audio() {
     if (!audio_) {
         if (makeAudio_) audio_ = makeAudio_();
         // Without a maker, or when it made nothing, the game plays on without sound.
-        if (!audio_) audio_ = std::make_unique<SilentAudio>();
+        if (!audio_) audio_ = std::make_unique<NoAudio>();
         makeAudio_ = nullptr;
     }
     return *audio_;

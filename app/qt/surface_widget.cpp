@@ -1,6 +1,8 @@
 // SurfaceWidget: the surface's own buffer wrapped as an image, painted one dirty box at a time.
 #include "app/qt/surface_widget.h"
 
+#include "app/qt/x11_blit.h"
+
 #include <QBackingStore>
 #include <QImage>
 #include <QMouseEvent>
@@ -134,6 +136,7 @@ bool SurfaceWidget::paintNow(const QRect& area) {
     }
     const QPoint origin = mapTo(top, QPoint(0, 0));
     const QRegion region(area.translated(origin));
+    if (sendNow(handle, store, origin, area)) return true;
     store->beginPaint(region);
     {
         QPainter painter(store->paintDevice());
@@ -146,6 +149,33 @@ bool SurfaceWidget::paintNow(const QRect& area) {
     }
     store->endPaint();
     store->flush(region, handle);
+    return true;
+}
+
+bool SurfaceWidget::sendNow(QWindow* handle, QBackingStore* store, QPoint origin,
+                            const QRect& area) {
+    if (!identity() || (overArea && overArea().intersects(area))) return false;
+    X11Blit* blit = X11Blit::of(handle);
+    auto* image = dynamic_cast<QImage*>(store->paintDevice());
+    if (!blit || !image || image->depth() != 32 || image->devicePixelRatio() != 1.0) return false;
+    const QRect r =
+        area & QRect(0, 0, surface_.width(), surface_.height()) & QRect(-origin, image->size());
+    if (r.isEmpty()) return true;
+    const QRect at = r.translated(origin);
+    store->beginPaint(QRegion(at));
+    // The window's own copy is kept up to date, so a later repaint of the window shows the
+    // same pixels; then the same rows go to the screen.
+    const int stride = static_cast<int>(image->bytesPerLine() / 4);
+    auto* rows = reinterpret_cast<std::uint32_t*>(image->bits());
+    const std::uint32_t* from = surface_.bits();
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const std::uint32_t* src = from + static_cast<std::ptrdiff_t>(y) * surface_.width();
+        std::uint32_t* dst = rows + static_cast<std::ptrdiff_t>(y + origin.y()) * stride;
+        for (int x = r.left(); x <= r.right(); ++x) dst[x + origin.x()] = src[x] | 0xFF000000u;
+    }
+    store->endPaint();
+    blit->put(rows + static_cast<std::ptrdiff_t>(at.top()) * stride + at.left(), stride, at.left(),
+              at.top(), at.width(), at.height());
     return true;
 }
 

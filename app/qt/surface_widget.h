@@ -44,6 +44,8 @@ class SurfaceWidget : public QWidget {
     std::function<void()> placementChanged;
     // Drawn above the picture, in drawing coordinates, never into the surface.
     std::function<void(QPainter&)> drawOver;
+    // The drawing-coordinate box drawOver paints just now (empty: it paints nothing).
+    std::function<QRect()> overArea;
     QSize sizeHint() const override;
     // The part of the widget the last flush asked to repaint (empty: nothing had changed).
     QRect lastFlushed() const { return lastFlushed_; }
@@ -73,6 +75,9 @@ class SurfaceWidget : public QWidget {
     // the window costs more than the drawing. False (nothing done) when anything else could
     // show in that part; the caller then queues the repaint.
     bool paintNow(const QRect& area);
+    // Where the window system allows it, copies the part into the window's own copy and sends
+    // those pixels straight to the screen, with no painter; false when it cannot.
+    bool sendNow(QWindow* handle, QBackingStore* store, QPoint origin, const QRect& area);
     // The surface's pixels of a part of the widget: what both paths draw.
     void paintArea(QPainter& painter, const QRect& area);
 

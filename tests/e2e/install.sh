@@ -12,6 +12,8 @@ DESTDIR="$stage" cmake --install "$BUILD_DIR" --prefix /opt/rillowen >"$stage.lo
 root="$stage/opt/rillowen"
 [ -x "$root/bin/rillowen" ] || e2e_fail "no bin/rillowen"
 [ -d "$root/share/rillowen" ] || e2e_fail "no share/rillowen data folder"
+module=$(ls "$root"/lib*/rillowen/rillowen-audio.so 2>/dev/null | head -n1)
+[ -n "$module" ] || e2e_fail "no sound module in the library folder"
 [ -f "$root/share/man/man6/rillowen.6" ] || e2e_fail "no manual page"
 desktop-file-validate "$root/share/applications/rillowen.desktop" || e2e_fail "desktop entry does not validate"
 grep -q '^Categories=Game;LogicGame;$' "$root/share/applications/rillowen.desktop" || e2e_fail "desktop entry categories"
@@ -41,8 +43,11 @@ e2e_start_game
 e2e_window Rillowen 10 >/dev/null || e2e_fail "the installed game did not show its splash: $(cat "$E2E_LOG")"
 xdotool key space
 e2e_window "Vendel Games - Rillowen" 10 >/dev/null || e2e_fail "the installed game's window did not show"
+# The sound is a module the program loads once the splash is up: the moved tree finds its own.
+for _ in $(seq 30); do grep -q "$moved/lib.*/rillowen-audio.so" "/proc/$E2E_GAME/maps" && break; sleep 0.1; done
+grep -q "$moved/lib.*/rillowen-audio.so" "/proc/$E2E_GAME/maps" || e2e_fail "the moved tree did not load its sound module"
 ini="$XDG_CONFIG_HOME/vendelgames.ini"
 for _ in $(seq 30); do [ -f "$ini" ] && break; sleep 0.1; done
 path=$(awk '/^\[/{s=$0} s=="[VENDEL GAMES - Rillowen]" && /^Path=/{sub(/^Path=/,""); sub(/\r$/,""); print; exit}' "$ini")
 [ "$path" = "$moved/share/rillowen" ] || e2e_fail "the moved tree uses '$path' as its data folder"
-echo "PASS: installed tree validates; moved tree runs with data folder $path"
+echo "PASS: installed tree validates; moved tree runs with data folder $path and its sound module"

@@ -1,0 +1,31 @@
+// Pixels sent straight to an X window, for the few that change on every tick of the water.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class QWindow;
+
+namespace rw::qt {
+
+class X11Blit {
+  public:
+    // The sender for a shown top-level window on an X server whose pixels are 24-bit colour
+    // in 32-bit words, the layout of the game's surfaces; nullptr for anything else (another
+    // window system, a deeper or paletted visual), where the caller paints the usual way.
+    static X11Blit* of(QWindow* window);
+
+    // Sends a box of 0x00RRGGBB pixels, rows `stride` pixels apart, to (x, y) of the window.
+    void put(const std::uint32_t* pixels, int stride, int x, int y, int width, int height);
+
+  private:
+    X11Blit(void* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxBytes);
+
+    void* connection_;  // the application's own xcb connection
+    std::uint32_t window_;
+    std::uint32_t gc_;
+    std::size_t maxBytes_;  // the largest image one request may carry
+    std::vector<std::uint32_t> packed_;
+};
+
+}  // namespace rw::qt

@@ -1301,20 +1301,27 @@ Surface MenuPicture(int number) {
 }
 
 namespace {
-std::future<Surface>& preparedSplash() {
-    static std::future<Surface> picture;
+std::shared_future<Surface>& preparedSplash() {
+    static std::shared_future<Surface> picture;
     return picture;
 }
 }  // namespace
 
 void PrepareSplashPicture() {
-    if (!preparedSplash().valid()) preparedSplash() = std::async(std::launch::async, splash);
+    if (!preparedSplash().valid())
+        preparedSplash() = std::async(std::launch::async, splash).share();
+}
+
+std::shared_future<Surface> PreparedSplashPicture() {
+    return preparedSplash();
 }
 
 Surface SplashPicture() {
     // Taken once: later calls draw a picture of their own.
-    if (preparedSplash().valid()) return preparedSplash().get();
-    return splash();
+    if (!preparedSplash().valid()) return splash();
+    Surface picture = preparedSplash().get();
+    preparedSplash() = {};
+    return picture;
 }
 
 Surface ProgramIcon() {

@@ -1,6 +1,7 @@
 // The game's artwork, drawn by code: every cell sprite keeps the pixel contract the rules read.
 #pragma once
 
+#include <future>
 #include <vector>
 
 #include "app/toolkit/surface.h"
@@ -22,6 +23,9 @@ Surface SplashPicture();
 // drawing instead of making its own. The program calls it first thing, so the picture is ready
 // by the time its window is made.
 void PrepareSplashPicture();
+// The drawing PrepareSplashPicture started, for showing it before the program's windows exist;
+// not valid when none was started or SplashPicture has taken it.
+std::shared_future<Surface> PreparedSplashPicture();
 // The program's icon, 32 x 32 with a transparent background.
 Surface ProgramIcon();
 

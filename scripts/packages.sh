@@ -15,7 +15,8 @@ ensure_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
-    libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core libfontconfig-dev libxcb1-dev)
+    libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core libfontconfig-dev libxcb1-dev
+    libxcb-randr0-dev)
 # The music streams its renditions to the sound server through libpulse.
 BUILD_PACKAGES+=(libpulse-dev)
 # What the tests need on top: unit-test and benchmark libraries, a private X server and sound

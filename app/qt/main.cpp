@@ -19,6 +19,7 @@
 #include "app/qt/audio_module.h"
 #include "app/qt/desktop_shell.h"
 #include "app/qt/display_check.h"
+#include "app/qt/early_splash.h"
 #include "app/qt/help_viewer.h"
 #include "app/qt/high_window.h"
 #include "app/qt/keyboard_cursor.h"
@@ -27,6 +28,7 @@
 #include "app/qt/qt_clock.h"
 #include "app/qt/qt_services.h"
 #include "app/qt/session_end.h"
+#include "app/qt/single_instance.h"
 #include "app/qt/splash_window.h"
 #include "app/qt/surface_widget.h"
 #include "board/sprites.h"
@@ -128,8 +130,14 @@ int main(int argc, char** argv) {
     // Reading the font configuration is a few milliseconds of file parsing that nothing needs
     // before the splash's captions are measured: it runs beside the display's start-up.
     std::thread fontConfiguration([] { FcInit(); });
-    // The splash's picture is drawn meanwhile too.
+    // The splash's picture is drawn meanwhile too, and shown at once where the splash window will
+    // be: on a plain X connection of its own, while the toolkit is still starting. A second
+    // copy shows nothing at all.
     rw::sprites::PrepareSplashPicture();
+    std::unique_ptr<rw::qt::EarlySplash> early;
+    if (rw::qt::EarlySplash::Fits(Env) &&
+        !rw::qt::SingleInstance::Answers(rw::qt::SingleInstance::DefaultName()))
+        early = std::make_unique<rw::qt::EarlySplash>(rw::sprites::PreparedSplashPicture());
 
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
@@ -174,6 +182,11 @@ int main(int argc, char** argv) {
 
     module.SubMain([&] {
         splash.waitUntilOnScreen();
+        // The splash window is on screen over the picture shown early, with the same pixels.
+        if (early) {
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            early->close(x11 ? x11->connection() : nullptr);
+        }
         windows = std::make_unique<GameWindows>(module, services);
     });
     rw::qt::MainWindow& window = windows->main;

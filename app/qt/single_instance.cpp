@@ -69,10 +69,25 @@ struct SingleInstance::Client {
     }
 };
 
-SingleInstance::SingleInstance(QString name) {
-    // A bare name lives in the temporary folder, where local servers keep their sockets.
+namespace {
+// A bare name lives in the temporary folder, where local servers keep their sockets.
+std::string SocketPath(QString name) {
     if (!name.contains(QLatin1Char('/'))) name = QDir::tempPath() + QLatin1Char('/') + name;
-    path_ = QFile::encodeName(name).toStdString();
+    return QFile::encodeName(name).toStdString();
+}
+}  // namespace
+
+SingleInstance::SingleInstance(QString name) : path_(SocketPath(std::move(name))) {}
+
+bool SingleInstance::Answers(const QString& name) {
+    sockaddr_un address;
+    if (!AddressOf(SocketPath(name), address)) return false;
+    const int fd = NewSocket();
+    if (fd < 0) return false;
+    const bool answered =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answered;
 }
 
 SingleInstance::~SingleInstance() {

@@ -29,6 +29,9 @@ class SingleInstance {
     // Run in the first copy when a later copy asks it to come to the front.
     std::function<void()> onActivate;
 
+    // True when a copy answers on this name; nothing else is done.
+    static bool Answers(const QString& name);
+
     // "rillowen-<uid>-<display>" (in $XDG_RUNTIME_DIR when there is one): per user, and per
     // display so that sessions stay apart.
     static QString DefaultName();

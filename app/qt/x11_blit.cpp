@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace rw::qt {
 
@@ -27,9 +28,10 @@ std::map<const QWindow*, Known>& known() {
     return windows;
 }
 
-// True when a window of this depth and visual holds 0x00RRGGBB in 32-bit words, in the byte
-// order of this machine.
-bool PlainRgb32(xcb_connection_t* c, std::uint8_t depth, xcb_visualid_t visual) {
+}  // namespace
+
+bool X11PlainRgb32(void* connection, std::uint8_t depth, std::uint32_t visual) {
+    auto* c = static_cast<xcb_connection_t*>(connection);
     const xcb_setup_t* setup = xcb_get_setup(c);
     const std::uint16_t probe = 1;
     const bool littleEndian = *reinterpret_cast<const std::uint8_t*>(&probe) == 1;
@@ -49,10 +51,39 @@ bool PlainRgb32(xcb_connection_t* c, std::uint8_t depth, xcb_visualid_t visual) 
     return false;
 }
 
-}  // namespace
+void X11PutImage(void* connection, std::uint32_t drawable, std::uint32_t gc,
+                 const std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    auto* c = static_cast<xcb_connection_t*>(connection);
+    // Room for the request's own header below the server's limit (given in 4-byte units).
+    const std::size_t limit = std::size_t{xcb_get_maximum_request_length(c)} * 4;
+    const std::size_t maxBytes =
+        std::clamp<std::size_t>(limit > 1024 ? limit - 1024 : 0, std::size_t{4} * width, 1 << 18);
+    const int rowsPerRequest =
+        std::max(1, static_cast<int>(maxBytes / (static_cast<std::size_t>(width) * 4)));
+    std::vector<std::uint32_t> packed;
+    for (int top = 0; top < height; top += rowsPerRequest) {
+        const int rows = std::min(rowsPerRequest, height - top);
+        const std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(top) * stride;
+        const std::uint32_t* data = first;
+        if (stride != width) {
+            // The request wants its rows back to back.
+            packed.resize(static_cast<std::size_t>(width) * rows);
+            for (int r = 0; r < rows; ++r)
+                std::copy_n(first + static_cast<std::ptrdiff_t>(r) * stride, width,
+                            packed.begin() + static_cast<std::ptrdiff_t>(r) * width);
+            data = packed.data();
+        }
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, gc, static_cast<std::uint16_t>(width),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x),
+                      static_cast<std::int16_t>(y + top), 0, 24,
+                      static_cast<std::uint32_t>(static_cast<std::size_t>(width) * rows * 4),
+                      reinterpret_cast<const std::uint8_t*>(data));
+    }
+}
 
-X11Blit::X11Blit(void* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxBytes)
-    : connection_(connection), window_(window), gc_(gc), maxBytes_(maxBytes) {}
+X11Blit::X11Blit(void* connection, std::uint32_t window, std::uint32_t gc)
+    : connection_(connection), window_(window), gc_(gc) {}
 
 X11Blit* X11Blit::of(QWindow* window) {
     if (!window) return nullptr;
@@ -71,7 +102,8 @@ X11Blit* X11Blit::of(QWindow* window) {
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr);
     xcb_get_geometry_reply_t* geometry =
         xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
-    const bool plain = attributes && geometry && PlainRgb32(c, geometry->depth, attributes->visual);
+    const bool plain =
+        attributes && geometry && X11PlainRgb32(c, geometry->depth, attributes->visual);
     std::free(attributes);
     std::free(geometry);
     if (!plain) return nullptr;
@@ -79,38 +111,13 @@ X11Blit* X11Blit::of(QWindow* window) {
     const xcb_gcontext_t gc = xcb_generate_id(c);
     const std::uint32_t noExposures = 0;
     xcb_create_gc(c, gc, id, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
-    // Room for the request's own header below the server's limit (given in 4-byte units).
-    const std::size_t limit = std::size_t{xcb_get_maximum_request_length(c)} * 4;
-    const std::size_t maxBytes = std::min<std::size_t>(limit > 1024 ? limit - 1024 : 0, 1 << 18);
-    if (maxBytes < 4096) return nullptr;
-    entry.blit.reset(new X11Blit(c, id, gc, maxBytes));
+    entry.blit.reset(new X11Blit(c, id, gc));
     return entry.blit.get();
 }
 
 void X11Blit::put(const std::uint32_t* pixels, int stride, int x, int y, int width, int height) {
-    if (width <= 0 || height <= 0) return;
-    auto* c = static_cast<xcb_connection_t*>(connection_);
-    const int rowsPerRequest =
-        std::max(1, static_cast<int>(maxBytes_ / (static_cast<std::size_t>(width) * 4)));
-    for (int top = 0; top < height; top += rowsPerRequest) {
-        const int rows = std::min(rowsPerRequest, height - top);
-        const std::uint32_t* first = pixels + static_cast<std::ptrdiff_t>(top) * stride;
-        const std::uint32_t* data = first;
-        if (stride != width) {
-            // The request wants its rows back to back.
-            packed_.resize(static_cast<std::size_t>(width) * rows);
-            for (int r = 0; r < rows; ++r)
-                std::copy_n(first + static_cast<std::ptrdiff_t>(r) * stride, width,
-                            packed_.begin() + static_cast<std::ptrdiff_t>(r) * width);
-            data = packed_.data();
-        }
-        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(x),
-                      static_cast<std::int16_t>(y + top), 0, 24,
-                      static_cast<std::uint32_t>(static_cast<std::size_t>(width) * rows * 4),
-                      reinterpret_cast<const std::uint8_t*>(data));
-    }
-    xcb_flush(c);
+    X11PutImage(connection_, window_, gc_, pixels, stride, x, y, width, height);
+    xcb_flush(static_cast<xcb_connection_t*>(connection_));
 }
 
 }  // namespace rw::qt

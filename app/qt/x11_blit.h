@@ -2,11 +2,18 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 class QWindow;
 
 namespace rw::qt {
+
+// True when a drawable of this depth and visual (on the xcb connection given) holds 0x00RRGGBB
+// in 32-bit words, in the byte order of this machine.
+bool X11PlainRgb32(void* connection, std::uint8_t depth, std::uint32_t visual);
+// Sends a box of 0x00RRGGBB pixels, rows `stride` pixels apart, to (x, y) of a 24-bit drawable,
+// in as many requests as the server's request size needs. Nothing is flushed.
+void X11PutImage(void* connection, std::uint32_t drawable, std::uint32_t gc,
+                 const std::uint32_t* pixels, int stride, int x, int y, int width, int height);
 
 class X11Blit {
   public:
@@ -19,13 +26,11 @@ class X11Blit {
     void put(const std::uint32_t* pixels, int stride, int x, int y, int width, int height);
 
   private:
-    X11Blit(void* connection, std::uint32_t window, std::uint32_t gc, std::size_t maxBytes);
+    X11Blit(void* connection, std::uint32_t window, std::uint32_t gc);
 
     void* connection_;  // the application's own xcb connection
     std::uint32_t window_;
     std::uint32_t gc_;
-    std::size_t maxBytes_;  // the largest image one request may carry
-    std::vector<std::uint32_t> packed_;
 };
 
 }  // namespace rw::qt

@@ -10,8 +10,11 @@
 #include <QImage>
 #include <QWindow>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "app/qt/early_splash.h"
 #include "app/qt/surface_widget.h"
 #include "app/qt/test_app.h"
 #include "app/qt/x11_blit.h"
@@ -133,6 +136,118 @@ TEST_F(X11Painting, WhatIsDrawnOverThePictureKeepsTheUsualWay) {
     EXPECT_EQ(onScreen().pixel(30 + 5, 20 + 5), qRgb(0, 0, 255));
     board_->drawOver = nullptr;
     board_->overArea = nullptr;
+}
+
+// ---- The picture shown before the toolkit has started ------------------------------------
+
+TEST(EarlySplashFits, OnlyWhereTheSplashWindowWillShowTheSamePixels) {
+    const struct {
+        std::map<std::string, std::string> env;
+        bool fits;
+    } cases[] = {
+        {{{"DISPLAY", ":5"}}, true},
+        {{{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "xcb"}}, true},
+        {{{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}}, true},
+        {{{"DISPLAY", ":5"}, {"WAYLAND_DISPLAY", "wayland-0"}}, false},  // the toolkit may pick it
+        {{{"DISPLAY", ":5"}, {"QT_QPA_PLATFORM", "offscreen"}}, false},
+        {{}, false},
+        {{{"DISPLAY", ":5"}, {"QT_SCALE_FACTOR", "2"}}, false},
+        {{{"DISPLAY", ":5"}, {"QT_SCREEN_SCALE_FACTORS", "1.5"}}, false},
+        {{{"DISPLAY", ":5"}, {"QT_FONT_DPI", "144"}}, false},
+    };
+    for (const auto& c : cases) {
+        const auto env = [&c](const char* name) {
+            auto it = c.env.find(name);
+            return it == c.env.end() ? std::string() : it->second;
+        };
+        EXPECT_EQ(EarlySplash::Fits(env), c.fits) << c.env.size() << " variables";
+    }
+}
+
+class EarlySplashOnX : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "needs an X server";
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        c_ = x11->connection();
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
+    }
+
+    // The mapped windows right under the root, with their geometry.
+    std::map<xcb_window_t, QRect> shownTopLevels() {
+        std::map<xcb_window_t, QRect> found;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c_, xcb_query_tree(c_, root_), nullptr);
+        if (!tree) return found;
+        const xcb_window_t* children = xcb_query_tree_children(tree);
+        for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+            auto* a = xcb_get_window_attributes_reply(
+                c_, xcb_get_window_attributes(c_, children[i]), nullptr);
+            auto* g = xcb_get_geometry_reply(c_, xcb_get_geometry(c_, children[i]), nullptr);
+            if (a && g && a->map_state == XCB_MAP_STATE_VIEWABLE)
+                found[children[i]] = QRect(g->x, g->y, g->width, g->height);
+            std::free(a);
+            std::free(g);
+        }
+        std::free(tree);
+        return found;
+    }
+
+    QImage rootPixels(const QRect& r) {
+        xcb_get_image_reply_t* reply =
+            xcb_get_image_reply(c_,
+                                xcb_get_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, r.x(), r.y(),
+                                              r.width(), r.height(), ~0u),
+                                nullptr);
+        if (!reply) return {};
+        QImage copy = QImage(xcb_get_image_data(reply), r.width(), r.height(), r.width() * 4,
+                             QImage::Format_RGB32)
+                          .copy();
+        std::free(reply);
+        return copy;
+    }
+
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t root_ = 0;
+};
+
+TEST_F(EarlySplashOnX, ShowsThePictureCentredAndGoesWithoutATrace) {
+    // A picture with a pattern that shows any shift or swapped colour channel.
+    Surface picture(407, 307, RGB(0, 0, 128));
+    picture.fillBox(0, 0, 406, 0, RGB(255, 0, 0));
+    picture.fillBox(0, 306, 406, 306, RGB(0, 255, 0));
+    picture.fillBox(100, 50, 120, 250, RGB(255, 255, 0));
+    for (int x = 0; x < 407; x += 3) picture.PSet(x, 150, RGB(x % 256, 200, 7));
+    std::promise<Surface> drawn;
+    drawn.set_value(picture);
+
+    const auto before = shownTopLevels();
+    EarlySplash early(drawn.get_future().share());
+    ASSERT_TRUE(early.shown());
+    auto during = shownTopLevels();
+    for (const auto& [id, r] : before) during.erase(id);
+    ASSERT_EQ(during.size(), 1u) << "one window more";
+    const QRect where = during.begin()->second;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    EXPECT_EQ(where, QRect((screen->width_in_pixels - 407) / 2,
+                           (screen->height_in_pixels - 307) / 2, 407, 307));
+    const QImage shown = rootPixels(where);
+    int wrong = 0;
+    for (int y = 0; y < 307; ++y)
+        for (int x = 0; x < 407; ++x)
+            wrong += (shown.pixel(x, y) & 0xFFFFFFu) != picture.Point(x, y);
+    EXPECT_EQ(wrong, 0);
+
+    early.close();
+    EXPECT_EQ(shownTopLevels().size(), before.size());
+    early.close();  // a second close is harmless
+}
+
+TEST_F(EarlySplashOnX, NothingShowsWithoutAPicture) {
+    const auto before = shownTopLevels();
+    EarlySplash early{std::shared_future<Surface>()};
+    EXPECT_FALSE(early.shown());
+    EXPECT_EQ(shownTopLevels().size(), before.size());
 }
 
 }  // namespace

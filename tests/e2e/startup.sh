@@ -14,6 +14,10 @@ read -r sx sy sw sh <<<"$(e2e_geometry "$splash")"
 [ "$sw $sh" = "407 307" ] || e2e_fail "splash is $sw x $sh, expected 407 x 307"
 # Centred on the 1024 x 768 screen.
 [ "$sx $sy" = "308 230" ] || e2e_fail "splash at $sx,$sy, expected 308,230"
+# The picture shown before the toolkit started has made way for the splash window itself.
+sleep 0.5
+others=$(xwininfo -root -children | grep -v "$(printf '0x%x' "$splash")" | grep -c ' 407x307+308+230 ')
+[ "$others" = 0 ] || e2e_fail "$others other windows still lie where the splash is"
 e2e_screenshot "$shots/splash.png"
 convert "$shots/splash.png" -crop "${sw}x${sh}+${sx}+${sy}" +repage "$shots/splash-area.png"
 colours=$(convert "$shots/splash-area.png" -format '%k' info:)

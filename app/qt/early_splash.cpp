@@ -131,7 +131,8 @@ void EarlySplash::close(void* replacedBy) {
     if (!xcb_connection_has_error(c)) {
         if (window_) xcb_destroy_window(c, window_);
         if (pixmap_) xcb_free_pixmap(c, pixmap_);
-        xcb_flush(c);
+        // Answered only once the server has taken the window away.
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     }
     xcb_disconnect(c);
     connection_ = nullptr;

@@ -17,6 +17,8 @@ ensure_packages() {
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
     libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core libfontconfig-dev libxcb1-dev
     libxcb-randr0-dev)
+# The music streams its renditions to the sound server through libpulse.
+BUILD_PACKAGES+=(libpulse-dev)
 # What the tests need on top: unit-test and benchmark libraries, a private X server and sound
 # server with tools to drive and photograph them, a window manager, the formatter, and clang with
 # its sanitizer and libFuzzer runtimes for the fuzz target.

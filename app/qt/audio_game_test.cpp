@@ -7,6 +7,7 @@
 #include <QFile>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/module1.h"
 #include "app/qt/audio_sequencer.h"
@@ -116,6 +117,78 @@ TEST_F(GameMusic, MusicOffEndsThePieceAndTheSingAlongPlaysTheSongFromItsStart) {
     EXPECT_EQ(sent[sent.size() - 3].command, "Play");
     EXPECT_EQ(sent[sent.size() - 3].fileName, media("Rillowen.mid"));
     EXPECT_EQ(sent[sent.size() - 3].from, -1);
+}
+
+// The same game sequences on a device that plays the build's renditions and on one that
+// synthesises live: the game's positions (the level end's 510, the speed button's P - 320) land
+// on the same spots of the tune either way.
+class GameMusicBothWays : public ::testing::Test {
+  protected:
+    struct Run {
+        explicit Run(Sequencer::Renditions use)
+            : seq(Sequencer::SystemSoundFont(), Sequencer::Mode::Manual, use) {
+            services.settingsFolder = folder.path();
+            services.appPath = RILLOWEN_BUILD_DATA_DIR;
+            program = std::make_unique<Module1>(services, clock);
+            program->SubMain();
+            program->splash.Form_Click();
+        }
+        void listen(double seconds) {
+            seq.render(static_cast<int>(seconds * Sequencer::kSampleRateHz));
+        }
+        Sequencer seq;
+        ScratchFolder folder;
+        VirtualClock clock;
+        RealMusicServices services{&clock, seq};
+        std::unique_ptr<Module1> program;
+    };
+    void SetUp() override {
+        if (!QFile::exists(QString::fromStdString(Sequencer::SystemSoundFont())))
+            GTEST_SKIP() << "no SoundFont installed";
+        if (!QFile::exists(QStringLiteral(RILLOWEN_BUILD_DATA_DIR "/Rillowen.mid.pcm")))
+            GTEST_SKIP() << "the build made no renditions";
+    }
+};
+
+TEST_F(GameMusicBothWays, TheGamesPositionsLandOnTheSameSpotsOfTheTune) {
+    std::vector<std::int32_t> heard[2];
+    const Sequencer::Renditions ways[] = {Sequencer::Renditions::Use,
+                                          Sequencer::Renditions::Ignore};
+    for (int w = 0; w < 2; ++w) {
+        Run run(ways[w]);
+        auto& log = heard[w];
+        frmMain& main = run.program->main;
+        EXPECT_EQ(run.seq.source(),
+                  w == 0 ? Sequencer::Source::Rendition : Sequencer::Source::Live);
+        // A level's music, then the speed button past the shifted spot and before it.
+        for (const double seconds : {25.0, 5.0}) {
+            main.mnuLevelChoice_Click(1);
+            main.Timer2.handler = nullptr;
+            run.clock.advance(19000);
+            run.listen(seconds);
+            log.push_back(run.seq.position());
+            main.Command1_Click();
+            EXPECT_EQ(run.seq.openFile(), std::string(RILLOWEN_BUILD_DATA_DIR) + "/giving.mid");
+            log.push_back(run.seq.position());
+            run.listen(2.0);
+            log.push_back(run.seq.position());
+        }
+        // The level end's place in the title song, and on from there.
+        run.seq.command("Stop", "", -1);
+        run.seq.command("Close", "", -1);
+        run.seq.command("Open", std::string(RILLOWEN_BUILD_DATA_DIR) + "/rillowen.mid", -1);
+        run.seq.command("Play", "", 510);
+        log.push_back(run.seq.position());
+        for (int i = 0; i < 4; ++i) {
+            run.listen(1.7);
+            log.push_back(run.seq.position());
+        }
+    }
+    ASSERT_EQ(heard[0].size(), heard[1].size());
+    for (std::size_t i = 0; i < heard[0].size(); ++i)
+        EXPECT_NEAR(heard[0][i], heard[1][i], 1) << "reading " << i;
+    EXPECT_EQ(heard[0][1], heard[0][0] - 320) << "the lively piece starts 320 earlier";
+    EXPECT_EQ(heard[0][6], 510);
 }
 
 }  // namespace

@@ -1,20 +1,29 @@
-// The MIDI sequencer behind the game's music control, on FluidSynth.
+// The MIDI sequencer behind the game's music control.
 //
-// The synthesiser (with its SoundFont) is made at a Play and kept while pieces follow one
-// another; a player and a sound-server stream exist only while a piece plays, so nothing runs
-// between pieces. Positions are tenths of a quarter note: a place in the tune, whatever its
-// tempo.
+// A piece whose rendition (made by the build from these very bytes) sits beside it plays from
+// that file: a thread hands its samples to the sound server while it plays, and nothing else
+// runs. Any other piece is synthesised live by the synthesiser module, loaded at its first use;
+// that synthesiser (with its SoundFont) is kept while pieces follow one another, and its player
+// and stream exist only while a piece plays. Either way nothing runs between pieces. Positions
+// are tenths of a quarter note: a place in the tune, whatever its tempo.
 #include "app/qt/audio_sequencer.h"
 
-#include <fluidsynth.h>
-
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
-#include <optional>
+
+#include "app/qt/audio_rendition.h"
+#include "app/qt/live_synth.h"
+
+#ifndef RILLOWEN_SYNTH_MODULE_DIR
+#define RILLOWEN_SYNTH_MODULE_DIR "../lib/rillowen"
+#endif
 
 namespace rw::qt {
 
@@ -24,22 +33,11 @@ constexpr const char* kSystemSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int kEndWatchMs = 500;
 constexpr int kFirstStartDelayMs = 250;
 constexpr int kReleaseIdleSynthMs = 10000;
-constexpr int kFallbackDivision = 480;
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
-}
-
-// FluidSynth reports through its own log; the game reports no sound failures at all.
-void Quiet() {
-    static const bool done = [] {
-        for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level)
-            fluid_set_log_function(level, nullptr, nullptr);
-        return true;
-    }();
-    (void)done;
 }
 
 // The game names its title song in two letter cases ("Rillowen.mid" and, at a level's end,
@@ -59,68 +57,35 @@ QString ResolveCase(const QString& path) {
     return found.isEmpty() ? path : folder.filePath(found);
 }
 
-struct PieceFacts {
-    int division = 0;  // ticks per quarter note
-    int length = 0;    // ticks up to the last event of the longest track
-};
+// The folder of the running program, where the build tree keeps the synthesiser module.
+QString ProgramFolder() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
+}
 
-// Walks a Standard MIDI File's tracks to learn its resolution and length; nothing for bytes
-// that are not a complete, well-formed file.
-std::optional<PieceFacts> ReadFacts(const std::vector<char>& midi) {
-    const auto byte = [&midi](std::size_t i) { return static_cast<unsigned char>(midi[i]); };
-    const auto be32 = [&byte](std::size_t i) {
-        return (std::uint32_t{byte(i)} << 24) | (std::uint32_t{byte(i + 1)} << 16) |
-               (std::uint32_t{byte(i + 2)} << 8) | byte(i + 3);
-    };
-    if (midi.size() < 14 || std::string(midi.data(), 4) != "MThd" || be32(4) < 6) return {};
-    PieceFacts facts;
-    const int division = (byte(12) << 8) | byte(13);
-    // Frame-based timing has no quarter note: count its ticks as if at a common resolution.
-    facts.division = (division & 0x8000 || division == 0) ? kFallbackDivision : division;
-    const int tracks = (byte(10) << 8) | byte(11);
-    std::size_t at = 8 + be32(4);
-    for (int t = 0; t < tracks; ++t) {
-        if (at + 8 > midi.size() || std::string(midi.data() + at, 4) != "MTrk") return {};
-        const std::size_t end = at + 8 + be32(at + 4);
-        if (end > midi.size()) return {};
-        at += 8;
-        long long tick = 0;
-        unsigned char status = 0;
-        const auto varLen = [&](long long& v) {
-            v = 0;
-            for (int i = 0; i < 4; ++i) {
-                if (at >= end) return false;
-                const unsigned char c = byte(at++);
-                v = (v << 7) | (c & 0x7F);
-                if (!(c & 0x80)) return true;
-            }
-            return false;
+// The synthesiser module's entry point, looked for beside the program (the build tree) and in
+// the installed library folder next to the program's own; null when there is no usable module.
+// Only these two full paths are tried, never the library search path.
+MakeLiveSynthFn LiveSynthFactory() {
+    // The module stays loaded for the rest of the run: its synthesiser may be made again later.
+    static QLibrary* module = nullptr;
+    static const MakeLiveSynthFn factory = [] {
+        const QString folder = ProgramFolder();
+        const QString candidates[] = {
+            folder + "/" + kLiveSynthModule,
+            QDir::cleanPath(folder + "/" + RILLOWEN_SYNTH_MODULE_DIR + "/" + kLiveSynthModule),
         };
-        while (at < end) {
-            long long delta = 0;
-            if (!varLen(delta) || at >= end) return {};
-            tick += delta;
-            if (byte(at) & 0x80) status = byte(at++);
-            long long skip = 0;
-            if (status == 0xFF) {
-                if (at >= end) return {};
-                ++at;  // the meta event's type
-                if (!varLen(skip)) return {};
-            } else if (status == 0xF0 || status == 0xF7) {
-                if (!varLen(skip)) return {};
-            } else if (status >= 0x80) {
-                const int kind = status & 0xF0;
-                skip = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
-            } else {
-                return {};  // data with no status before it
-            }
-            if (skip > static_cast<long long>(end - at)) return {};
-            at += static_cast<std::size_t>(skip);
+        for (const QString& path : candidates) {
+            if (!QFileInfo::exists(path)) continue;
+            module = new QLibrary(path);
+            if (auto fn = reinterpret_cast<MakeLiveSynthFn>(module->resolve(kLiveSynthEntry)))
+                return fn;
+            delete module;  // a broken module: the music stays silent
+            module = nullptr;
         }
-        facts.length = static_cast<int>(
-            std::min<long long>(std::max<long long>(facts.length, tick), 0x7FFFFFFF));
-    }
-    return facts;
+        return MakeLiveSynthFn{nullptr};
+    }();
+    return factory;
 }
 
 }  // namespace
@@ -130,9 +95,12 @@ std::string Sequencer::DefaultSoundFont() {
     return chosen && *chosen ? chosen : kSystemSoundFont;
 }
 
-Sequencer::Sequencer(std::string soundFont, Mode mode)
-    : soundFont_(std::move(soundFont)), mode_(mode) {
-    Quiet();
+std::string Sequencer::SystemSoundFont() {
+    return kSystemSoundFont;
+}
+
+Sequencer::Sequencer(std::string soundFont, Mode mode, Renditions renditions)
+    : soundFont_(std::move(soundFont)), mode_(mode), renditions_(renditions) {
     endWatch_.setInterval(kEndWatchMs);
     QObject::connect(&endWatch_, &QTimer::timeout, this, [this] { reapFinished(); });
     idleRelease_.setSingleShot(true);
@@ -168,49 +136,53 @@ void Sequencer::open(const std::string& fileName) {
     if (!file.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = file.read(16 * 1024 * 1024);
     std::vector<char> midi(bytes.begin(), bytes.end());
-    const std::optional<PieceFacts> facts = ReadFacts(midi);
+    std::optional<PieceFacts> facts = ReadPieceFacts(midi);
     if (!facts) return;  // not a MIDI file, or a damaged one: the device stays closed
     midi_ = std::move(midi);
-    division_ = facts->division;
-    length_ = facts->length;
+    facts_ = std::move(*facts);
     openFile_ = path.toStdString();
     stoppedTick_ = 0;
     state_ = State::Stopped;
+    findRendition(openFile_);
+}
+
+void Sequencer::findRendition(const std::string& path) {
+    renditionPath_.clear();
+    // A rendition was made with the system's SoundFont: another one chosen for the run, or a
+    // piece timed in frames, is synthesised live.
+    if (renditions_ != Renditions::Use || soundFont_ != kSystemSoundFont || facts_.frameTimed)
+        return;
+    const std::string candidate = RenditionPathFor(path);
+    QFile file(QString::fromStdString(candidate));
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray head = file.read(kRenditionHeaderBytes);
+    const std::optional<RenditionHeader> header =
+        DecodeRenditionHeader(head.constData(), static_cast<std::size_t>(head.size()),
+                              static_cast<std::uint64_t>(file.size()));
+    if (!header || header->midiHash != Fnv1a64(midi_.data(), midi_.size())) return;
+    rendition_ = *header;
+    renditionPath_ = candidate;
+}
+
+Sequencer::Source Sequencer::source() const {
+    if (state_ == State::Closed) return Source::None;
+    return renditionPath_.empty() ? Source::Live : Source::Rendition;
+}
+
+bool Sequencer::streaming() const {
+    if (renditionPlayer_ && renditionPlayer_->streaming()) return true;
+    return synth_ && synth_->streaming();
 }
 
 bool Sequencer::ensureSynth() {
     if (synth_) return true;
     if (synthFailed_) return false;
-    settings_ = new_fluid_settings();
-    if (!settings_) {
-        synthFailed_ = true;
-        return false;
-    }
-    fluid_settings_setnum(settings_, "synth.sample-rate", double{kSampleRateHz});
-    fluid_settings_setnum(settings_, "synth.gain", 1.0);
-    fluid_settings_setint(settings_, "synth.polyphony", 128);
-    fluid_settings_setint(settings_, "synth.cpu-cores", 1);
-    fluid_settings_setint(settings_, "synth.chorus.active", 0);
-    fluid_settings_setint(settings_, "synth.reverb.active", 1);
-    // Never pin the samples in memory, and read only those the pieces use.
-    fluid_settings_setint(settings_, "synth.lock-memory", 0);
-    fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-    fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
-    fluid_settings_setint(settings_, "audio.period-size", 2048);
-    fluid_settings_setint(settings_, "audio.periods", 3);
-    fluid_settings_setint(settings_, "audio.realtime-prio", 0);
-    fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "game");
-    synth_ = new_fluid_synth(settings_);
     synthMade_ = true;
-    if (!synth_ || fluid_synth_sfload(synth_, soundFont_.c_str(), 1) == FLUID_FAILED) {
-        if (synth_) delete_fluid_synth(synth_);
-        synth_ = nullptr;
-        delete_fluid_settings(settings_);
-        settings_ = nullptr;
-        synthFailed_ = true;  // no SoundFont: the music stays silent for the rest of the run
-        return false;
-    }
-    return true;
+    const MakeLiveSynthFn make = LiveSynthFactory();
+    synth_.reset(make ? make(soundFont_.c_str()) : nullptr);
+    // No module or no SoundFont: the live music stays silent for the rest of the run.
+    if (!synth_) synthFailed_ = true;
+    return synth_ != nullptr;
 }
 
 void Sequencer::play(std::int32_t from) {
@@ -220,17 +192,32 @@ void Sequencer::play(std::int32_t from) {
         stop();  // a new start position on a playing piece: play on from there
     }
     if (from >= 0) stoppedTick_ = ticksOf(from);
-    if (stoppedTick_ >= length_) {
+    if (stoppedTick_ >= facts_.length) {
         // Nothing is left to play from there: the piece stands at its end.
-        stoppedTick_ = length_;
+        stoppedTick_ = facts_.length;
         return;
     }
     state_ = State::Playing;
+    if (!renditionPath_.empty()) {
+        const auto output = mode_ == Mode::Speakers ? RenditionPlayer::Output::Speakers
+                                                    : RenditionPlayer::Output::Manual;
+        // The stream's thread reports the end of the piece (or a failed stream); the device acts
+        // on it on its own thread.
+        renditionPlayer_ =
+            std::make_unique<RenditionPlayer>(renditionPath_, rendition_, output, [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { reapFinished(); }, Qt::QueuedConnection);
+            });
+        const double seconds = facts_.secondsAt(stoppedTick_);
+        renditionPlayer_->start(
+            static_cast<std::uint64_t>(std::llround(seconds * rendition_.rate)));
+        return;
+    }
     if (!synthMade_ && !synthFailed_ && mode_ == Mode::Speakers) {
-        // The very first piece starts once the window is on screen: reading the SoundFont and
+        // The very first piece starts once the window is on screen: loading the synthesiser and
         // opening a stream stay off the path of the first frame.
         QTimer::singleShot(kFirstStartDelayMs, this, [this] {
-            if (state_ == State::Playing && !player_) startPlayer();
+            if (state_ == State::Playing && !livePlaying_ && renditionPath_.empty()) startPlayer();
         });
         return;
     }
@@ -239,42 +226,32 @@ void Sequencer::play(std::int32_t from) {
 
 void Sequencer::startPlayer() {
     if (!ensureSynth()) return;
-    player_ = new_fluid_player(synth_);
-    if (!player_) return;
-    if (fluid_player_add_mem(player_, midi_.data(), midi_.size()) != FLUID_OK) {
-        delete_fluid_player(player_);
-        player_ = nullptr;
-        return;
-    }
-    if (stoppedTick_ > 0) fluid_player_seek(player_, stoppedTick_);
-    fluid_player_play(player_);
-    startStream();
+    livePlaying_ = synth_->start(midi_.data(), midi_.size(), stoppedTick_, mode_ == Mode::Speakers);
+    if (livePlaying_ && synth_->streaming()) endWatch_.start();
 }
 
-void Sequencer::startStream() {
-    if (mode_ != Mode::Speakers || driver_) return;
-    driver_ = new_fluid_audio_driver(settings_, synth_);
-    if (driver_) endWatch_.start();
-}
-
-void Sequencer::endStream() {
-    endWatch_.stop();
-    if (driver_) {
-        delete_fluid_audio_driver(driver_);  // joins the stream's thread
-        driver_ = nullptr;
-    }
+int Sequencer::renditionTick() {
+    const std::uint64_t frame = renditionPlayer_->heardFrame();
+    const int tick = facts_.tickAt(double(frame) / rendition_.rate);
+    return std::max(stoppedTick_, tick);
 }
 
 void Sequencer::stop() {
     if (state_ != State::Playing) return;
-    stoppedTick_ = std::max(stoppedTick_, player_ ? fluid_player_get_current_tick(player_) : 0);
-    endStream();
-    if (player_) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
-        player_ = nullptr;
+    if (renditionPlayer_) {
+        const bool ended = renditionPlayer_->ended();
+        const std::uint64_t frame = renditionPlayer_->stop();
+        const int tick = facts_.tickAt(double(frame) / rendition_.rate);
+        stoppedTick_ = ended ? facts_.length : std::max(stoppedTick_, tick);
+        renditionPlayer_.reset();
     }
-    if (synth_) fluid_synth_system_reset(synth_);  // no note left hanging for the next piece
+    endWatch_.stop();
+    if (livePlaying_) {
+        // The player counts on for a moment after the last event: the piece ends there.
+        stoppedTick_ = std::max(stoppedTick_, std::min(synth_->tick(), facts_.length));
+        synth_->stop();
+        livePlaying_ = false;
+    }
     state_ = State::Stopped;
 }
 
@@ -283,6 +260,7 @@ void Sequencer::close() {
     stop();
     midi_.clear();
     openFile_.clear();
+    renditionPath_.clear();
     stoppedTick_ = 0;
     state_ = State::Closed;
     // The music may be off for a long while: the synthesiser and its samples go once the device
@@ -292,19 +270,18 @@ void Sequencer::close() {
 
 void Sequencer::releaseSynth() {
     idleRelease_.stop();
-    if (synth_) {
-        delete_fluid_synth(synth_);
-        synth_ = nullptr;
-    }
-    if (settings_) {
-        delete_fluid_settings(settings_);
-        settings_ = nullptr;
-    }
+    synth_.reset();
 }
 
 void Sequencer::reapFinished() {
-    if (state_ != State::Playing || !player_) return;
-    if (fluid_player_get_status(player_) != FLUID_PLAYER_DONE) return;
+    if (state_ != State::Playing) return;
+    if (renditionPlayer_ && renditionPlayer_->failed()) {
+        // No stream could be had: the piece stays where it stood, in silence, and no thread
+        // waits on a server that is not there.
+        renditionPlayer_->stop();
+        return;
+    }
+    if (renditionPlayer_ ? !renditionPlayer_->ended() : !(livePlaying_ && synth_->done())) return;
     // Played to the end: the piece stands at its end, and the stream goes.
     stop();
 }
@@ -318,20 +295,25 @@ std::int32_t Sequencer::position() {
     reapFinished();
     if (state_ == State::Closed) return 0;
     int tick = stoppedTick_;
-    // A seek is carried out by the first block synthesised after it: until then the player
-    // still reports where it stood.
-    if (state_ == State::Playing && player_)
-        tick = std::max(tick, fluid_player_get_current_tick(player_));
+    if (state_ == State::Playing) {
+        if (renditionPlayer_) {
+            tick = std::min(renditionTick(), facts_.length);
+        } else if (livePlaying_) {
+            // A seek is carried out by the first block synthesised after it: until then the
+            // player still reports where it stood.
+            tick = std::max(tick, std::min(synth_->tick(), facts_.length));
+        }
+    }
     return unitsOf(tick);
 }
 
 void Sequencer::render(int frames) {
-    if (mode_ != Mode::Manual || !synth_) return;
-    std::vector<std::int16_t> buffer(1024 * 2);
-    while (frames > 0) {
-        const int n = std::min(frames, 1024);
-        fluid_synth_write_s16(synth_, n, buffer.data(), 0, 2, buffer.data(), 1, 2);
-        frames -= n;
+    if (mode_ != Mode::Manual || frames <= 0) return;
+    if (renditionPlayer_) {
+        // The rendition's own rate may differ from the synthesiser's.
+        renditionPlayer_->advance(std::uint64_t(frames) * rendition_.rate / kSampleRateHz);
+    } else if (synth_) {
+        synth_->render(frames);
     }
 }
 
@@ -341,11 +323,12 @@ void Sequencer::shutdown() {
 }
 
 std::int32_t Sequencer::unitsOf(int ticks) const {
-    return static_cast<std::int32_t>(static_cast<long long>(ticks) * kUnitsPerQuarter / division_);
+    return static_cast<std::int32_t>(static_cast<long long>(ticks) * kUnitsPerQuarter /
+                                     facts_.division);
 }
 
 int Sequencer::ticksOf(std::int32_t units) const {
-    const long long ticks = static_cast<long long>(units) * division_ / kUnitsPerQuarter;
+    const long long ticks = static_cast<long long>(units) * facts_.division / kUnitsPerQuarter;
     return static_cast<int>(std::min<long long>(ticks, 0x7FFFFFFF));
 }
 

@@ -1,32 +1,41 @@
-// The music device: a MIDI sequencer on FluidSynth that plays Standard MIDI Files through the
-// sound server, driven by the four commands of the game's music control.
+// The music device: a MIDI sequencer that plays Standard MIDI Files through the sound server,
+// driven by the four commands of the game's music control. A piece with a matching rendition
+// beside it plays from that; any other is synthesised live by the synthesiser module.
 #pragma once
 
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-struct _fluid_hashtable_t;
-struct _fluid_synth_t;
-struct _fluid_player_t;
-struct _fluid_audio_driver_t;
+#include "app/qt/midi_facts.h"
+#include "app/qt/rendition_file.h"
 
 namespace rw::qt {
+
+class LiveSynth;
+class RenditionPlayer;
 
 class Sequencer : public QObject {
   public:
     enum class Mode {
         Speakers,  // a sound-server stream while a piece plays
-        Manual,    // no output: the owner renders by calling render() (tests, measurements)
+        Manual,    // no output: the owner moves the piece on by calling render()
     };
     enum class State { Closed, Stopped, Playing };
+    // How the open piece sounds.
+    enum class Source { None, Rendition, Live };
+    enum class Renditions { Use, Ignore };
 
     // The SoundFont named by RILLOWEN_SOUNDFONT, else the system's General MIDI one.
     static std::string DefaultSoundFont();
+    // The SoundFont the build renders the songs with; renditions stand in for it alone.
+    static std::string SystemSoundFont();
 
-    explicit Sequencer(std::string soundFont = DefaultSoundFont(), Mode mode = Mode::Speakers);
+    explicit Sequencer(std::string soundFont = DefaultSoundFont(), Mode mode = Mode::Speakers,
+                       Renditions renditions = Renditions::Use);
     ~Sequencer() override;
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
@@ -40,10 +49,11 @@ class Sequencer : public QObject {
 
     State state();
     const std::string& openFile() const { return openFile_; }
+    Source source() const;
     // True while a sound-server stream (and its thread) exists.
-    bool streaming() const { return driver_ != nullptr; }
+    bool streaming() const;
 
-    // Manual mode: synthesises this many frames, which moves the piece on.
+    // Manual mode: lets this many frames (at the synthesiser's rate) of the piece pass.
     void render(int frames);
 
     // Ends the piece and frees the synthesiser; the device is closed afterwards.
@@ -62,26 +72,29 @@ class Sequencer : public QObject {
     void close();
     bool ensureSynth();
     void releaseSynth();
-    void startStream();
-    void endStream();
     // Ends the stream once the piece has played to its end: nothing sounds any more.
     void reapFinished();
     std::int32_t unitsOf(int ticks) const;
     int ticksOf(std::int32_t units) const;
+    int renditionTick();
+    void findRendition(const std::string& path);
 
     std::string soundFont_;
     Mode mode_;
+    Renditions renditions_;
     State state_ = State::Closed;
     std::string openFile_;
     std::vector<char> midi_;  // the open piece, read once at Open
-    int division_ = 480;      // ticks per quarter note of the open piece
-    int length_ = 0;          // ticks up to its last event
-    int stoppedTick_ = 0;     // where a stopped piece stands
+    PieceFacts facts_;
+    int stoppedTick_ = 0;  // where a stopped piece stands
 
-    _fluid_hashtable_t* settings_ = nullptr;
-    _fluid_synth_t* synth_ = nullptr;
-    _fluid_player_t* player_ = nullptr;
-    _fluid_audio_driver_t* driver_ = nullptr;
+    // The open piece's rendition, when it has one that was made from these very bytes.
+    std::string renditionPath_;
+    RenditionHeader rendition_;
+    std::unique_ptr<RenditionPlayer> renditionPlayer_;
+
+    std::unique_ptr<LiveSynth> synth_;
+    bool livePlaying_ = false;
     bool synthFailed_ = false;
     bool synthMade_ = false;  // the first one is made only once the window is on screen
     QTimer endWatch_;

@@ -21,8 +21,8 @@
 #include "app/qt/audio_rendition.h"
 #include "app/qt/live_synth.h"
 
-#ifndef RILLOWEN_SYNTH_MODULE_DIR
-#define RILLOWEN_SYNTH_MODULE_DIR "../lib/rillowen"
+#ifndef RILLOWEN_MODULE_DIR
+#define RILLOWEN_MODULE_DIR "../lib/rillowen"
 #endif
 
 namespace rw::qt {
@@ -73,7 +73,7 @@ MakeLiveSynthFn LiveSynthFactory() {
         const QString folder = ProgramFolder();
         const QString candidates[] = {
             folder + "/" + kLiveSynthModule,
-            QDir::cleanPath(folder + "/" + RILLOWEN_SYNTH_MODULE_DIR + "/" + kLiveSynthModule),
+            QDir::cleanPath(folder + "/" + RILLOWEN_MODULE_DIR + "/" + kLiveSynthModule),
         };
         for (const QString& path : candidates) {
             if (!QFileInfo::exists(path)) continue;

@@ -1,5 +1,5 @@
 // The live synthesiser for pieces that have no rendition: FluidSynth, kept in a module of its own
-// (librillowen_synth.so) that the music device loads only when such a piece plays, so the
+// (rillowen-synth.so) that the music device loads only when such a piece plays, so the
 // program itself starts without the synthesiser and the many libraries it brings.
 #pragma once
 
@@ -28,6 +28,6 @@ class LiveSynth {
 // cannot be had. The caller owns the result.
 using MakeLiveSynthFn = LiveSynth* (*)(const char* soundFont);
 inline constexpr const char* kLiveSynthEntry = "rillowen_make_live_synth";
-inline constexpr const char* kLiveSynthModule = "librillowen_synth.so";
+inline constexpr const char* kLiveSynthModule = "rillowen-synth.so";
 
 }  // namespace rw::qt

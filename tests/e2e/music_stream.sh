@@ -54,7 +54,7 @@ stop_game() {
 # From the rendition: one stream, no synthesiser in the process.
 start_to_main "$E2E_BIN"
 wait_streams 1 50 || e2e_fail "no music stream for the title song"
-maps_of_game | grep -q -e libfluidsynth -e librillowen_synth &&
+maps_of_game | grep -q -e libfluidsynth -e rillowen-synth &&
     e2e_fail "the synthesiser was loaded for a song that has its rendition"
 xdotool key F6  # Music off: the stream goes at once
 wait_streams 0 3 || e2e_fail "the music stream outlived the music by 0.3 s"
@@ -68,10 +68,10 @@ RILLOWEN_SOUNDFONT=$(readlink -f /usr/share/sounds/sf2/default-GM.sf2)
 export RILLOWEN_SOUNDFONT
 start_to_main "$E2E_BIN"
 for _ in $(seq 50); do
-    maps_of_game | grep -q librillowen_synth && break
+    maps_of_game | grep -q rillowen-synth && break
     sleep 0.1
 done
-maps_of_game | grep -q "$(dirname "$E2E_BIN")/librillowen_synth.so" ||
+maps_of_game | grep -q "$(dirname "$E2E_BIN")/rillowen-synth.so" ||
     e2e_fail "the live song did not load the module beside the program"
 wait_game_streams 1 30 || e2e_fail "the live song has no stream"
 stop_game
@@ -83,11 +83,11 @@ DESTDIR="$stage" cmake --install "$BUILD_DIR" --prefix /opt/rillowen >"$stage.lo
     e2e_fail "cmake --install failed: $(cat "$stage.log")"
 moved=$(e2e_tempdir)/elsewhere
 mv "$stage/opt/rillowen" "$moved"
-module=$(find "$moved" -name librillowen_synth.so | head -n1)
+module=$(find "$moved" -name rillowen-synth.so | head -n1)
 [ -n "$module" ] || e2e_fail "the module is not installed"
 start_to_main "$moved/bin/rillowen"
 for _ in $(seq 50); do
-    maps_of_game | grep -q librillowen_synth && break
+    maps_of_game | grep -q rillowen-synth && break
     sleep 0.1
 done
 maps_of_game | grep -q "$module" || e2e_fail "the moved tree did not load its own module $module"

@@ -14,7 +14,7 @@ ensure_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-multimedia-dev
+BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev
     libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core libfontconfig-dev libxcb1-dev
     libxcb-randr0-dev)
 # The music streams its renditions to the sound server through libpulse.

@@ -1,9 +1,6 @@
 // The sound backend of the desktop program.
 #include "app/qt/audio_real.h"
 
-#include <QAudioDevice>
-#include <QMediaDevices>
-
 namespace rw::qt {
 
 RealAudio::RealAudio() = default;
@@ -13,7 +10,7 @@ RealAudio::~RealAudio() {
 }
 
 int RealAudio::waveOutDeviceCount() {
-    const int count = static_cast<int>(QMediaDevices::audioOutputs().size());
+    const int count = SoundOutputCount();
     // No output at all: the game runs silent, and no synthesiser or stream is ever made.
     if (count == 0) down_ = true;
     return count;

@@ -1,5 +1,5 @@
-// The sound backend of the desktop program: wave effects through Qt Multimedia and the music
-// device on FluidSynth.
+// The sound backend of the desktop program: wave effects and the music device, both through the
+// sound server.
 #pragma once
 
 #include <memory>

@@ -84,7 +84,7 @@ TEST(WaveReader, ReadsPcmAndRefusesEverythingElse) {
     ASSERT_TRUE(stereo);
     EXPECT_EQ(stereo->format.channelCount(), 2);
     EXPECT_EQ(stereo->format.sampleRate(), 11025);
-    EXPECT_EQ(stereo->format.sampleFormat(), QAudioFormat::UInt8);
+    EXPECT_EQ(stereo->format.sampleFormat(), WaveFormat::UInt8);
 }
 
 TEST(EffectPlayer, DecodesEachGoodFileOnceAndPlaysNothingForABadOne) {

@@ -1,6 +1,6 @@
 // Wave effects: a small reader for PCM wave files, and one stream to the sound server at a time
 // that plays them. The server's own client thread feeds the stream from the decoded clip; the
-// program's thread is never woken while an effect plays.
+// program's thread only looks in once a second, to let the connection go once all is quiet.
 #include "app/qt/audio_effects.h"
 
 #include <pulse/context.h>
@@ -12,6 +12,8 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdint>
+
+#include "app/qt/pulse_lock.h"
 
 namespace rw::qt {
 
@@ -36,22 +38,6 @@ std::uint16_t Le16(const QByteArray& b, qsizetype at) {
                                       (static_cast<unsigned char>(b[at + 1]) << 8));
 }
 
-// Holds the server thread's lock for a scope.
-class Locked {
-  public:
-    explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) {
-        if (loop_) pa_threaded_mainloop_lock(loop_);
-    }
-    ~Locked() {
-        if (loop_) pa_threaded_mainloop_unlock(loop_);
-    }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-  private:
-    pa_threaded_mainloop* loop_;
-};
-
 // Connects `context` on `loop` and waits (with the lock held) until it is ready or has failed.
 bool ConnectAndWait(pa_threaded_mainloop* loop, pa_context* context) {
     pa_context_set_state_callback(
@@ -63,7 +49,7 @@ bool ConnectAndWait(pa_threaded_mainloop* loop, pa_context* context) {
     // No sound server is ever started on the game's behalf.
     if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;
     if (pa_threaded_mainloop_start(loop) < 0) return false;
-    const Locked lock(loop);
+    const PulseLock lock(loop);
     const QDeadlineTimer deadline(kServerAnswerMs);
     for (;;) {
         const pa_context_state_t state = pa_context_get_state(context);
@@ -127,7 +113,7 @@ int SoundOutputCount() {
             int sinks = 0;
             bool done = false;
         } listing{loop};
-        const Locked lock(loop);
+        const PulseLock lock(loop);
         pa_operation* op = pa_context_get_sink_info_list(
             context,
             [](pa_context*, const pa_sink_info* info, int eol, void* data) {
@@ -149,7 +135,7 @@ int SoundOutputCount() {
     }
     if (context) {
         {
-            const Locked lock(loop);
+            const PulseLock lock(loop);
             pa_context_set_state_callback(context, nullptr, nullptr);
             pa_context_disconnect(context);
         }
@@ -209,7 +195,7 @@ void EffectPlayer::play(const std::string& path) {
     const WaveClip* c = clip(path);
     if (!c) return;
     if (!connectServer()) return;
-    const Locked lock(mainloop_);
+    const PulseLock lock(mainloop_);
     endStream();
     pa_sample_spec spec{};
     spec.format = c->format.samples == WaveFormat::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
@@ -271,7 +257,7 @@ void EffectPlayer::endStream() {
 }
 
 bool EffectPlayer::sounding() const {
-    const Locked lock(mainloop_);
+    const PulseLock lock(mainloop_);
     return stream_ && !drained_;
 }
 
@@ -279,7 +265,7 @@ void EffectPlayer::release() {
     release_.stop();
     if (mainloop_) {
         {
-            const Locked lock(mainloop_);
+            const PulseLock lock(mainloop_);
             endStream();
             if (context_) {
                 pa_context_set_state_callback(context_, nullptr, nullptr);

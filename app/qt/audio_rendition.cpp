@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "app/qt/pulse_lock.h"
+
 namespace rw::qt {
 
 namespace {
@@ -28,22 +30,6 @@ std::size_t ReadFully(int fd, char* buffer, std::size_t size) {
     }
     return got;
 }
-
-// Holds the stream thread's lock for a scope.
-class Locked {
-  public:
-    explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) {
-        if (loop_) pa_threaded_mainloop_lock(loop_);
-    }
-    ~Locked() {
-        if (loop_) pa_threaded_mainloop_unlock(loop_);
-    }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-  private:
-    pa_threaded_mainloop* loop_;
-};
 
 }  // namespace
 
@@ -209,24 +195,24 @@ std::uint64_t RenditionPlayer::heardLocked() {
 }
 
 std::uint64_t RenditionPlayer::heardFrame() {
-    const Locked lock(mainloop_);
+    const PulseLock lock(mainloop_);
     return heardLocked();
 }
 
 bool RenditionPlayer::ended() {
-    const Locked lock(mainloop_);
+    const PulseLock lock(mainloop_);
     return ended_;
 }
 
 bool RenditionPlayer::failed() {
-    const Locked lock(mainloop_);
+    const PulseLock lock(mainloop_);
     return failed_;
 }
 
 std::uint64_t RenditionPlayer::stop() {
     std::uint64_t heard = 0;
     {
-        const Locked lock(mainloop_);
+        const PulseLock lock(mainloop_);
         heard = heardLocked();
         if (stream_) {
             // Disconnecting drops what the server still holds: the music ends here.

@@ -15,27 +15,22 @@ e2e_start_sound
 music_streams() {
     pactl list sink-inputs 2>/dev/null | grep -c 'media.name = "Music"'
 }
-# Waits up to $2 tenths of a second for $1 music streams.
-wait_streams() {
-    local _
-    for _ in $(seq "$2"); do
-        [ "$(music_streams)" -eq "$1" ] && return 0
+# Waits up to $2 tenths of a second until the count command after them gives $1.
+wait_count() {
+    local want=$1 tries=$2 _
+    shift 2
+    for _ in $(seq "$tries"); do
+        [ "$("$@")" -eq "$want" ] && return 0
         sleep 0.1
     done
     return 1
 }
+wait_streams() { wait_count "$1" "$2" music_streams; }
 # How many streams of the running game the sound server has, whatever their names.
 game_streams() {
     pactl list sink-inputs 2>/dev/null | grep -c "application.process.id = \"$E2E_GAME\""
 }
-wait_game_streams() {
-    local _
-    for _ in $(seq "$2"); do
-        [ "$(game_streams)" -eq "$1" ] && return 0
-        sleep 0.1
-    done
-    return 1
-}
+wait_game_streams() { wait_count "$1" "$2" game_streams; }
 # Starts the game at $1 (with the environment given after it) up to its idle main window.
 start_to_main() {
     E2E_BIN=$1

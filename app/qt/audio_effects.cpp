@@ -197,11 +197,11 @@ void EffectPlayer::play(const std::string& path) {
     if (!connectServer()) return;
     const PulseLock lock(mainloop_);
     endStream();
-    pa_sample_spec spec{};
-    spec.format = c->format.samples == WaveFormat::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(c->format.rate);
-    spec.channels = static_cast<std::uint8_t>(c->format.channels);
-    stream_ = pa_stream_new(context_, "Effect", &spec, nullptr);
+    pa_sample_spec layout{};
+    layout.format = c->format.samples == WaveFormat::UInt8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    layout.rate = static_cast<std::uint32_t>(c->format.rate);
+    layout.channels = static_cast<std::uint8_t>(c->format.channels);
+    stream_ = pa_stream_new(context_, "Effect", &layout, nullptr);
     if (!stream_) return;
     playing_ = c->playable;  // shared, not copied
     written_ = 0;

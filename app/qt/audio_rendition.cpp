@@ -99,11 +99,11 @@ void RenditionPlayer::OnContextState(pa_context* context, void* self) {
 
 void RenditionPlayer::connectStream() {
     if (stream_) return;
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = header_.rate;
-    spec.channels = static_cast<std::uint8_t>(header_.channels);
-    stream_ = pa_stream_new(context_, "Music", &spec, nullptr);
+    pa_sample_spec layout{};
+    layout.format = PA_SAMPLE_S16LE;
+    layout.rate = header_.rate;
+    layout.channels = static_cast<std::uint8_t>(header_.channels);
+    stream_ = pa_stream_new(context_, "Music", &layout, nullptr);
     if (!stream_) {
         fail();
         return;

@@ -2,7 +2,6 @@
 // stack, the sound server's client library and all they bring stay out of the program's start.
 #pragma once
 
-#include <QString>
 #include <memory>
 
 #include "app/qt/audio_backend.h"
@@ -22,11 +21,8 @@ class NoAudio : public AudioBackend {
 inline constexpr char kAudioModuleMaker[] = "rillowen_make_audio";
 using AudioModuleMaker = AudioBackend* (*)();
 
-// The folders the program's modules are looked for in, in order: beside the executable (a
-// build tree), then the installed library folder.
-QStringList ModuleFolders();
-
-// Loads the sound module and makes its backend; nullptr when there is no usable module.
+// Loads the sound module (see module_entry.h) and makes its backend; nullptr when there is no
+// usable module.
 std::unique_ptr<AudioBackend> LoadAudioModule();
 
 }  // namespace rw::qt

@@ -8,11 +8,9 @@
 // are tenths of a quarter note: a place in the tune, whatever its tempo.
 #include "app/qt/audio_sequencer.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -20,10 +18,7 @@
 
 #include "app/qt/audio_rendition.h"
 #include "app/qt/live_synth.h"
-
-#ifndef RILLOWEN_MODULE_DIR
-#define RILLOWEN_MODULE_DIR "../lib/rillowen"
-#endif
+#include "app/qt/module_entry.h"
 
 namespace rw::qt {
 
@@ -55,37 +50,6 @@ QString ResolveCase(const QString& path) {
         found = name;
     }
     return found.isEmpty() ? path : folder.filePath(found);
-}
-
-// The folder of the running program, where the build tree keeps the synthesiser module.
-QString ProgramFolder() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).path();
-}
-
-// The synthesiser module's entry point, looked for beside the program (the build tree) and in
-// the installed library folder next to the program's own; null when there is no usable module.
-// Only these two full paths are tried, never the library search path.
-MakeLiveSynthFn LiveSynthFactory() {
-    // The module stays loaded for the rest of the run: its synthesiser may be made again later.
-    static QLibrary* module = nullptr;
-    static const MakeLiveSynthFn factory = [] {
-        const QString folder = ProgramFolder();
-        const QString candidates[] = {
-            folder + "/" + kLiveSynthModule,
-            QDir::cleanPath(folder + "/" + RILLOWEN_MODULE_DIR + "/" + kLiveSynthModule),
-        };
-        for (const QString& path : candidates) {
-            if (!QFileInfo::exists(path)) continue;
-            module = new QLibrary(path);
-            if (auto fn = reinterpret_cast<MakeLiveSynthFn>(module->resolve(kLiveSynthEntry)))
-                return fn;
-            delete module;  // a broken module: the music stays silent
-            module = nullptr;
-        }
-        return MakeLiveSynthFn{nullptr};
-    }();
-    return factory;
 }
 
 }  // namespace
@@ -178,7 +142,9 @@ bool Sequencer::ensureSynth() {
     if (synth_) return true;
     if (synthFailed_) return false;
     synthMade_ = true;
-    const MakeLiveSynthFn make = LiveSynthFactory();
+    // Loaded at its first use; a missing or broken module leaves the music silent.
+    static const auto make = reinterpret_cast<MakeLiveSynthFn>(
+        ModuleEntry(QString::fromLatin1(kLiveSynthModule), kLiveSynthEntry));
     synth_.reset(make ? make(soundFont_.c_str()) : nullptr);
     // No module or no SoundFont: the live music stays silent for the rest of the run.
     if (!synth_) synthFailed_ = true;

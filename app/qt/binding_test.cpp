@@ -217,61 +217,56 @@ QAction* ActionNamed(QMenu* menu, const QString& text) {
 }
 
 TEST_F(QtBinding, MenuItemsFollowTheGameAndQtNeverKeepsItsOwnCheckMark) {
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QtServices services(std::make_unique<SilentAudio>());
-    QtClock clock;
-    IniStore ini(config.path().toStdString());
-    frmLevel level(services, clock);
-    frmMain form(services, clock, ini, level);
-    MainWindow window(form, services);
-    ASSERT_EQ(window.menuFor(form.mnuGame), window.menuFor(form.mnuGame));  // built once
-    QMenu* options = window.menuFor(form.mnuOptions);
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
+    MainWindow window(t.form, t.services);
+    ASSERT_EQ(window.menuFor(t.form.mnuGame), window.menuFor(t.form.mnuGame));  // built once
+    QMenu* options = window.menuFor(t.form.mnuOptions);
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->title(), QStringLiteral("&Options"));
     QAction* sound = ActionNamed(options, QStringLiteral("&Sound"));
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->shortcut(), QKeySequence(Qt::Key_F5));
-    ASSERT_TRUE(form.mnuSound.Checked.get());
+    ASSERT_TRUE(t.form.mnuSound.Checked.get());
     EXPECT_TRUE(sound->isChecked());
 
     // A handler that leaves the check mark alone: Qt's own toggle must not stick.
     int clicks = 0;
-    form.mnuSound.Click = [&] { ++clicks; };
+    t.form.mnuSound.Click = [&] { ++clicks; };
     sound->trigger();
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(sound->isChecked());
     // A handler that takes it off: the menu shows it off.
-    form.mnuSound.Click = [&] { form.mnuSound.Checked = false; };
+    t.form.mnuSound.Click = [&] { t.form.mnuSound.Checked = false; };
     sound->trigger();
     EXPECT_FALSE(sound->isChecked());
     // Changes of the model reach the menu without any click.
-    form.mnuSound.Checked = true;
+    t.form.mnuSound.Checked = true;
     EXPECT_TRUE(sound->isChecked());
-    form.mnuSound.Enabled = false;
+    t.form.mnuSound.Enabled = false;
     EXPECT_FALSE(sound->isEnabled());
     EXPECT_TRUE(sound->icon().isNull());
-    form.mnuSound.PictureIndex = 5;
+    t.form.mnuSound.PictureIndex = 5;
     EXPECT_FALSE(sound->icon().isNull());
 
     // The difficulty submenu and the separators keep the game's order.
-    QMenu* difficulty = window.menuFor(form.mnuDiff);
+    QMenu* difficulty = window.menuFor(t.form.mnuDiff);
     ASSERT_NE(difficulty, nullptr);
     QStringList captions;
     for (QAction* a : difficulty->actions()) captions << a->text();
     EXPECT_EQ(captions, (QStringList{"&Easy", "&Medium", "&Hard"}));
-    QMenu* game = window.menuFor(form.mnuGame);
+    QMenu* game = window.menuFor(t.form.mnuGame);
     ASSERT_EQ(game->actions().size(), 7);
     EXPECT_TRUE(game->actions().at(2)->isSeparator());
     EXPECT_TRUE(game->actions().at(5)->isSeparator());
 
-    form.Caption = "Caption test";
+    t.form.Caption = "Caption test";
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Caption test"));
-    form.Command1.Enabled = false;
-    form.Picture2(1).BorderStyle = 1;
-    form.Picture2(1).Left = 9;
-    form.Picture2(1).Top = 33;
-    form.Picture2(3).Top = 99;  // the queue lies over the button until the window is laid out
+    t.form.Command1.Enabled = false;
+    t.form.Picture2(1).BorderStyle = 1;
+    t.form.Picture2(1).Left = 9;
+    t.form.Picture2(1).Top = 33;
+    t.form.Picture2(3).Top = 99;  // the queue lies over the button until the window is laid out
     const QWidget* button = window.board()->childAt(9 + 25, 33 + 25);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->geometry(), QRect(9, 33, 50, 50));

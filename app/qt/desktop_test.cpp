@@ -234,21 +234,15 @@ TEST(AwayTest, OwnDialogKeepsTheProgramActive) {
 }
 
 TEST(DesktopShellTest, AutoPauseIsAnOptionsItemKeptInQtsSettings) {
-    App();
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QtServices services(std::make_unique<SilentAudio>());
-    QtClock clock;
-    IniStore ini(config.path().toStdString());
-    frmLevel level{services, clock};
-    frmMain form(services, clock, ini, level);
-    MainWindow window(form, services);
-    const QString file = config.filePath(QStringLiteral("rillowen.conf"));
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
+    MainWindow window(t.form, t.services);
+    const QString file = t.config.filePath(QStringLiteral("rillowen.conf"));
     QAction* item = nullptr;
     {
         QSettings settings(file, QSettings::IniFormat);
-        DesktopShell shell(window, form, settings);
-        QMenu* options = window.menuFor(form.mnuOptions);
+        DesktopShell shell(window, t.form, settings);
+        QMenu* options = window.menuFor(t.form.mnuOptions);
         ASSERT_NE(options, nullptr);
         // After the game's own items, which keep their places.
         const QList<QAction*> actions = options->actions();
@@ -268,18 +262,12 @@ TEST(DesktopShellTest, AutoPauseIsAnOptionsItemKeptInQtsSettings) {
 }
 
 TEST(DesktopShellTest, TabReachesTheSuperSpeedButtonAndSpacePressesIt) {
-    App();
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QtServices services(std::make_unique<SilentAudio>());
-    QtClock clock;
-    IniStore ini(config.path().toStdString());
-    frmLevel level{services, clock};
-    frmMain form(services, clock, ini, level);
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
     int clicks = 0;
-    form.Command1.Click = [&] { ++clicks; };
-    form.Command1.Enabled = true;
-    MainWindow window(form, services);
+    t.form.Command1.Click = [&] { ++clicks; };
+    t.form.Command1.Enabled = true;
+    MainWindow window(t.form, t.services);
     window.build();
     window.show();
     window.activateWindow();

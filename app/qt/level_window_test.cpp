@@ -23,29 +23,23 @@ namespace rw::qt {
 namespace {
 
 TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
-    App();
-    QTemporaryDir config;
-    ASSERT_TRUE(config.isValid());
-    QtServices services(std::make_unique<SilentAudio>());
-    QtClock clock;
-    IniStore ini(config.path().toStdString());
-    frmLevel level(services, clock);
-    frmMain form(services, clock, ini, level);
-    MainWindow window(form, services);
-    LevelWindow interlude(level, services, &window);
-    services.registerWindow(level, &interlude);
-    level.Load();
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
+    MainWindow window(t.form, t.services);
+    LevelWindow interlude(t.level, t.services, &window);
+    t.services.registerWindow(t.level, &interlude);
+    t.level.Load();
     window.show();
 
-    form.mnuSound.Checked = false;
-    form.mnuMusic.Checked = false;
-    form.Label1(2).Caption = "012";
-    form.StartLevel();
-    form.Timer3.setEnabled(false);
-    form.lives = 3;
-    form.cellsToGo = 1;  // one short: the desert alone, then the same level again
-    form.Image3(0).Tag = "0";
-    form.SpillWater();
+    t.form.mnuSound.Checked = false;
+    t.form.mnuMusic.Checked = false;
+    t.form.Label1(2).Caption = "012";
+    t.form.StartLevel();
+    t.form.Timer3.setEnabled(false);
+    t.form.lives = 3;
+    t.form.cellsToGo = 1;  // one short: the desert alone, then the same level again
+    t.form.Image3(0).Tag = "0";
+    t.form.SpillWater();
 
     struct Seen {
         bool shown = false;
@@ -62,9 +56,9 @@ TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (!clicked && interlude.isVisible()) {
             seen.shown = true;
-            seen.activeTimers = clock.activeCount();
-            seen.birdTicking = level.Timer1.Enabled();
-            seen.number = QString::fromStdString(level.Label1(2).Caption);
+            seen.activeTimers = t.clock.activeCount();
+            seen.birdTicking = t.level.Timer1.Enabled();
+            seen.number = QString::fromStdString(t.level.Label1(2).Caption);
             const QPoint middle = interlude.frameGeometry().center();
             const QPoint ownerMiddle = window.frameGeometry().center();
             seen.centred = (middle - ownerMiddle).manhattanLength() <= 4;
@@ -85,9 +79,9 @@ TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
 
     EXPECT_TRUE(seen.centred) << "the interlude is centred on the game window";
     EXPECT_FALSE(interlude.isVisible());
-    EXPECT_FALSE(level.Timer1.Enabled());
-    EXPECT_EQ(form.lives, 2);
-    EXPECT_TRUE(form.Timer3.Enabled()) << "the same level waits for its start delay";
+    EXPECT_FALSE(t.level.Timer1.Enabled());
+    EXPECT_EQ(t.form.lives, 2);
+    EXPECT_TRUE(t.form.Timer3.Enabled()) << "the same level waits for its start delay";
 }
 
 // The window shows the picture with the number over it and the bird composed on top, its

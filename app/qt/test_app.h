@@ -2,6 +2,15 @@
 #pragma once
 
 #include <QApplication>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/frm_main.h"
+#include "app/qt/audio_silent.h"
+#include "app/qt/qt_clock.h"
+#include "app/qt/qt_services.h"
+#include "app/settings.h"
+#include "windows/frm_level.h"
 
 namespace rw::qt {
 
@@ -17,5 +26,17 @@ inline QApplication& App() {
                                    : new QApplication(argc, argv);
     return *app;
 }
+
+// The main form and its level on a fresh settings folder, with the desktop program's services and
+// clock and no sound: what the window tests build their windows on.
+struct TestForms {
+    QApplication& app = App();
+    QTemporaryDir config;
+    QtServices services{std::make_unique<SilentAudio>()};
+    QtClock clock;
+    IniStore ini{config.path().toStdString()};
+    frmLevel level{services, clock};
+    frmMain form{services, clock, ini, level};
+};
 
 }  // namespace rw::qt

@@ -18,6 +18,7 @@
 
 #include "app/ini.h"
 #include "app/settings.h"
+#include "tests/support/scoped_env.h"
 
 namespace fs = std::filesystem;
 
@@ -729,32 +730,6 @@ TEST_F(SettingsFile, LargeFileIsRewrittenWhole) {
                                             other);
     EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{kIniFile});
 }
-
-// Sets or clears an environment variable for one test and puts it back afterwards.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(SettingsFolder, ConfigFolderFollowsTheEnvironment) {
     struct Case {

@@ -14,6 +14,7 @@
 
 #include "app/qt/audio_effects.h"
 #include "app/qt/audio_sequencer.h"
+#include "tests/support/scoped_env.h"
 
 namespace rw::qt {
 namespace {
@@ -276,17 +277,12 @@ TEST(SequencerSoundFont, AMissingSoundFontLeavesTheMusicSilentAndTheDeviceWorkin
 }
 
 TEST(SequencerSoundFont, TheEnvironmentMayNameAnotherSoundFont) {
-    const char* before = std::getenv("RILLOWEN_SOUNDFONT");
-    const std::string saved = before ? before : "";
-    setenv("RILLOWEN_SOUNDFONT", "/srv/fonts/other.sf2", 1);
-    EXPECT_EQ(Sequencer::DefaultSoundFont(), "/srv/fonts/other.sf2");
-    setenv("RILLOWEN_SOUNDFONT", "", 1);
-    EXPECT_EQ(Sequencer::DefaultSoundFont(), "/usr/share/sounds/sf2/default-GM.sf2");
-    if (before) {
-        setenv("RILLOWEN_SOUNDFONT", saved.c_str(), 1);
-    } else {
-        unsetenv("RILLOWEN_SOUNDFONT");
+    {
+        const ScopedEnv chosen("RILLOWEN_SOUNDFONT", "/srv/fonts/other.sf2");
+        EXPECT_EQ(Sequencer::DefaultSoundFont(), "/srv/fonts/other.sf2");
     }
+    const ScopedEnv empty("RILLOWEN_SOUNDFONT", "");
+    EXPECT_EQ(Sequencer::DefaultSoundFont(), "/usr/share/sounds/sf2/default-GM.sf2");
 }
 
 }  // namespace

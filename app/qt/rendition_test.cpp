@@ -13,6 +13,7 @@
 #include "app/qt/audio_sequencer.h"
 #include "app/qt/midi_facts.h"
 #include "app/qt/rendition_file.h"
+#include "tests/support/scoped_env.h"
 
 namespace rw::qt {
 namespace {
@@ -327,10 +328,8 @@ int ThreadCount() {
 
 TEST_F(RenditionSequencer, NoThreadOrStreamOutlivesAPiece) {
     // A sound server that is not there: the stream is tried, and fails, on its own thread.
-    const char* before = std::getenv("PULSE_SERVER");
-    const std::string saved = before ? before : "";
     const std::string nowhere = "unix:" + dir.filePath("no-server").toStdString();
-    setenv("PULSE_SERVER", nowhere.c_str(), 1);
+    const ScopedEnv server("PULSE_SERVER", nowhere.c_str());
     write(Piece(), Rendition(Piece(), 32000, 2, kPieceSeconds + 0.5));
     {
         Sequencer speakers(Sequencer::SystemSoundFont(), Sequencer::Mode::Speakers);
@@ -347,11 +346,6 @@ TEST_F(RenditionSequencer, NoThreadOrStreamOutlivesAPiece) {
                 << "nothing was heard";
             speakers.command("Close", "", -1);
         }
-    }
-    if (before) {
-        setenv("PULSE_SERVER", saved.c_str(), 1);
-    } else {
-        unsetenv("PULSE_SERVER");
     }
 }
 

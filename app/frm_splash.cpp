@@ -14,7 +14,7 @@ frmSplash::frmSplash(Services& services, Clock& clock, frmMain& main)
         label.metrics = &services_;
         label.AutoSize = true;
         label.Visible = false;
-        label.FontStyle = Font{180, true};
+        label.FontStyle = kBannerFont;
     }
     Label1(0).Caption = "GAME  OVER";
     Label1(0).ForeColor = RGB(255, 255, 0);

@@ -24,6 +24,8 @@ class frmSplash : public Control {
     Surface Picture;             // the title artwork, 407 x 307
     ControlArray<Label> Label1;  // 0 "GAME  OVER" in yellow, 1 its red shadow
     Timer Timer1;                // 7 s, enabled when the window loads
+    // The banner's font, 18-point bold.
+    static constexpr Font kBannerFont{180, true};
 
     // Shows the window, loading it first if needed.
     void Show();

@@ -152,14 +152,10 @@ int main(int argc, char** argv) {
     rw::qt::QtServices services(rw::qt::LoadAudioModule);
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
     fontConfiguration.join();  // the game measures its first texts from here on
-    // The font database is read and the splash's caption font opened on the other core while
-    // the game's pictures are drawn: the splash measures its caption before it shows.
-    std::thread fontWarmUp([] {
-        QFont caption = QApplication::font();
-        caption.setStyleHint(QFont::SansSerif);
-        caption.setPointSizeF(18);
-        caption.setBold(true);
-        (void)QFontMetrics(caption).horizontalAdvance(QStringLiteral("GAME  OVER"));
+    // The font database is read and the splash banner's font opened on the other core while
+    // the game's pictures are drawn: the splash measures its banner before it shows.
+    std::thread fontWarmUp([banner = services.qfont(rw::frmSplash::kBannerFont)] {
+        (void)QFontMetrics(banner).horizontalAdvance(QStringLiteral("GAME  OVER"));
     });
     rw::Module1 module(services, clock);
     fontWarmUp.join();

@@ -50,7 +50,7 @@ KeyboardPlay::KeyboardPlay(frmMain& form, SurfaceWidget& board) : form_(form), b
     board_.setFocusPolicy(Qt::StrongFocus);
     board_.installEventFilter(this);
     board_.drawOver = [this](QPainter& painter) { draw(painter); };
-    board_.overArea = [this] { return shown_ && board_.hasFocus() ? cursor_.cell() : QRect(); };
+    board_.overArea = [this] { return drawnCell(); };
 }
 
 KeyboardPlay::~KeyboardPlay() {
@@ -136,10 +136,15 @@ void KeyboardPlay::repaintCell() {
     board_.update(board_.coverOf(cursor_.cell()));
 }
 
+QRect KeyboardPlay::drawnCell() const {
+    return shown_ && board_.hasFocus() ? cursor_.cell() : QRect();
+}
+
 void KeyboardPlay::draw(QPainter& painter) const {
-    if (!shown_ || !board_.hasFocus()) return;
+    const QRect cell = drawnCell();
+    if (cell.isEmpty()) return;
     // A yellow frame with a dark edge inside, seen on grass, water, bevels and sand alike.
-    const QRectF c(cursor_.cell());
+    const QRectF c(cell);
     const QColor outer(255, 230, 0), inner(40, 24, 0);
     painter.fillRect(QRectF(c.left(), c.top(), c.width(), 2), outer);
     painter.fillRect(QRectF(c.left(), c.bottom() - 1, c.width(), 2), outer);

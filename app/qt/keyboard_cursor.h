@@ -52,6 +52,8 @@ class KeyboardPlay : public QObject {
     void press(int shift);
     void show(bool shown);
     void draw(QPainter& painter) const;
+    // The cell the cursor frame is drawn on just now; empty while it is not drawn.
+    QRect drawnCell() const;
     void repaintCell();
 
     frmMain& form_;

@@ -79,23 +79,21 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, [this] { form_.cmdOK.Click(); });
     connect(sysInfo_, &QPushButton::clicked, this, [this] { form_.cmdSysInfo.Click(); });
 
-    const auto resync = [this] { sync(); };
-    form_.changed = resync;
-    for (Label* label :
-         {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
-        label->changed = resync;
-    form_.cmdOK.changed = resync;
-    form_.cmdSysInfo.changed = resync;
+    watch([this] { sync(); });
     sync();
 }
 
 AboutWindow::~AboutWindow() {
-    form_.changed = nullptr;
+    watch(nullptr);
+}
+
+void AboutWindow::watch(const std::function<void()>& onChange) {
+    form_.changed = onChange;
     for (Label* label :
          {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
-        label->changed = nullptr;
-    form_.cmdOK.changed = nullptr;
-    form_.cmdSysInfo.changed = nullptr;
+        label->changed = onChange;
+    form_.cmdOK.changed = onChange;
+    form_.cmdSysInfo.changed = onChange;
 }
 
 void AboutWindow::hideEvent(QHideEvent* event) {

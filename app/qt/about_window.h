@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <vector>
 
 #include "windows/frm_about.h"
@@ -33,6 +34,8 @@ class AboutWindow : public QDialog {
 
   private:
     void sync();
+    // Sets the change hook of the form and of every control this window shows.
+    void watch(const std::function<void()>& onChange);
     void syncLabel(QLabel* widget, const Label& label);
     void syncButton(QPushButton* widget, const CommandButton& button);
 

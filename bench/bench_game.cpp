@@ -2,8 +2,8 @@
 // scripted level.
 #include <benchmark/benchmark.h>
 
-#include "app/module1.h"
 #include "bench_program.h"
+#include "game/module1.h"
 #include "support/board_builder.h"
 #include "support/fake_services.h"
 

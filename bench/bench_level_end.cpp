@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/module1.h"
 #include "bench_program.h"
+#include "game/module1.h"
 #include "support/board_builder.h"
 #include "support/fake_services.h"
 

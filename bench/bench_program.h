@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/module1.h"
+#include "game/module1.h"
 #include "support/fake_services.h"
 
 namespace rw::test {

@@ -2,8 +2,8 @@
 // block copy.
 #include <benchmark/benchmark.h>
 
-#include "app/frm_main.h"
-#include "app/toolkit/surface.h"
+#include "game/frm_main.h"
+#include "toolkit/surface.h"
 
 namespace {
 

@@ -10,7 +10,7 @@ set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/ci}" && pwd) || exit 1
 launches=${2:-7}
-game=$build/app/qt/rillowen
+game=$build/desktop/rillowen
 tool=$build/bench/rillowen_first_frame
 for f in "$game" "$tool"; do
     [ -x "$f" ] || { echo "not built: $f (cmake --build $build --target rillowen rillowen_first_frame)"; exit 1; }

@@ -1,8 +1,8 @@
 // The queue scroll after a move and the blast of a replaced piece, five ticks of Timer1.
 #include <cstdint>
 
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

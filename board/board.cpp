@@ -1,6 +1,6 @@
 // Board drawing routines shared by several rules: the status bar and the surround.
-#include "app/frm_main.h"
 #include "board/colours.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

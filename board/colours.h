@@ -1,7 +1,7 @@
 // The colour vocabulary the rules read back from the board, and the board's geometry.
 #pragma once
 
-#include "app/toolkit/surface.h"
+#include "toolkit/surface.h"
 
 namespace rw {
 

@@ -1,7 +1,7 @@
 // PlaceFixtures: the sliding-puzzle fill, and basins, BONUS channels and scenery that the
 // player cannot lay from the queue.
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

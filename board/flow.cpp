@@ -2,8 +2,8 @@
 // colours it reads, to paint, turn, fill a basin, cross water, pass a portal or spill.
 #include <array>
 
-#include "app/frm_main.h"
 #include "board/colours.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
 #include "board/colours.h"
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
 #include "windows/frm_level.h"
 
 namespace rw {

@@ -1,6 +1,6 @@
 // A mouse press on the board: lay the next piece, blast a dry one, or slide a puzzle tile.
-#include "app/frm_main.h"
 #include "board/colours.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

@@ -1,7 +1,7 @@
 // Super speed (the ">>>" button) and the basin ripple of Timer7.
 #include <algorithm>
 
-#include "app/frm_main.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

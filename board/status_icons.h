@@ -2,7 +2,7 @@
 // every icon again each time a cell fills.
 #pragma once
 
-#include "app/toolkit/surface.h"
+#include "toolkit/surface.h"
 
 namespace rw {
 

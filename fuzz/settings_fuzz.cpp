@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/ini.h"
-#include "app/settings.h"
+#include "settings/ini.h"
+#include "settings/settings.h"
 
 namespace {
 

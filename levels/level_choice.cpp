@@ -3,9 +3,9 @@
 #include <array>
 #include <utility>
 
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
+#include "game/frm_main.h"
 #include "levels/levels.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

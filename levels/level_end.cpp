@@ -1,7 +1,7 @@
 // EndLevel: after the garden or the desert, the level's best score is kept, the level advances
 // or a life is lost, and the interlude window leads into the next level.
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
 #include "windows/frm_level.h"
 
 namespace rw {

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
 #include "board/colours.h"
+#include "game/frm_main.h"
 #include "levels/levels.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

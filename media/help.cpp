@@ -1,7 +1,7 @@
 // The Help menu's commands (the help viewer on its contents, its search page or its own help,
 // and the About box) and the Options menu's web command.
-#include "app/companions.h"
-#include "app/frm_main.h"
+#include "game/companions.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <regex>
 
-#include "app/toolkit/basic.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
+#include "art/sprites.h"
 #include "board/colours.h"
-#include "board/sprites.h"
 
 namespace rw {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/surface.h"
+#include "toolkit/surface.h"
 
 namespace rw {
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frm_main.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

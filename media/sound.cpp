@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/frm_main.h"
+#include "game/frm_main.h"
 
 namespace rw {
 

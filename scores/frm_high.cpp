@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

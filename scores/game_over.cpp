@@ -1,9 +1,9 @@
 // Game over: the banner, the search of the Top Ten table, the entry of a new name, and the
 // main window left idle for the next game.
-#include "app/frm_main.h"
-#include "app/frm_splash.h"
-#include "app/toolkit/basic.h"
+#include "game/frm_main.h"
 #include "scores/frm_high.h"
+#include "toolkit/basic.h"
+#include "windows/frm_splash.h"
 
 namespace rw {
 

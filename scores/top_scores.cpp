@@ -1,5 +1,5 @@
 // The Game menu's Top Scores and Reset Top Scores commands.
-#include "app/frm_main.h"
+#include "game/frm_main.h"
 #include "scores/frm_high.h"
 
 namespace rw {

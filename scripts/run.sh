@@ -8,4 +8,4 @@ build="$root/build/release"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRILLOWEN_GUI=ON -DRILLOWEN_TESTS=OFF -DRILLOWEN_BENCH=OFF
 cmake --build "$build" -j2
-exec "$build/app/qt/rillowen"
+exec "$build/desktop/rillowen"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "board/emblem.h"
+#include "art/emblem.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

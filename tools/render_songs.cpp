@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/live_synth_settings.h"
-#include "app/qt/midi_facts.h"
-#include "app/qt/rendition_file.h"
+#include "audio/live_synth_settings.h"
+#include "audio/midi_facts.h"
+#include "audio/rendition_file.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "app/companions.h"
+#include "art/sprites.h"
 #include "board/colours.h"
-#include "board/sprites.h"
+#include "game/companions.h"
 
 namespace rw {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/settings.h"
-#include "app/toolkit/controls.h"
-#include "app/toolkit/services.h"
-#include "app/toolkit/surface.h"
+#include "settings/settings.h"
+#include "toolkit/controls.h"
+#include "toolkit/services.h"
+#include "toolkit/surface.h"
 
 namespace rw {
 

@@ -6,10 +6,10 @@
 #include <array>
 #include <string>
 
-#include "app/frm_main.h"
-#include "app/toolkit/basic.h"
-#include "board/sprites.h"
-#include "windows/interlude_art.h"
+#include "art/interlude_art.h"
+#include "art/sprites.h"
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
 
 namespace rw {
 

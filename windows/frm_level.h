@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "app/toolkit/controls.h"
-#include "app/toolkit/services.h"
-#include "app/toolkit/surface.h"
-#include "app/toolkit/timer.h"
+#include "toolkit/controls.h"
+#include "toolkit/services.h"
+#include "toolkit/surface.h"
+#include "toolkit/timer.h"
 
 namespace rw {
 

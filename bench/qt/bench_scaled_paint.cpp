@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/module1.h"
-#include "app/qt/surface_widget.h"
+#include "desktop/surface_widget.h"
+#include "game/module1.h"
 #include "support/fake_services.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "app/module1.h"
 #include "board/colours.h"
+#include "game/module1.h"
 #include "support/fake_services.h"
 
 namespace rw::test {

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/frm_main.h"
-#include "app/toolkit/surface.h"
-#include "app/toolkit/timer.h"
 #include "board/colours.h"
+#include "game/frm_main.h"
 #include "support/fake_services.h"
+#include "toolkit/surface.h"
+#include "toolkit/timer.h"
 
 namespace rw::test {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/toolkit/services.h"
-#include "app/toolkit/timer.h"
+#include "toolkit/services.h"
+#include "toolkit/timer.h"
 
 namespace rw::test {
 

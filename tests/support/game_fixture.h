@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/module1.h"
+#include "game/module1.h"
 #include "support/fake_services.h"
 
 namespace rw::test {

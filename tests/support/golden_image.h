@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "app/toolkit/surface.h"
+#include "toolkit/surface.h"
 
 namespace rw::test {
 

@@ -1,9 +1,0 @@
-// The sound module's one entry: the real backend, made when the game first needs sound.
-#include <QtGlobal>
-
-#include "app/qt/audio_module.h"
-#include "app/qt/audio_real.h"
-
-extern "C" Q_DECL_EXPORT rw::qt::AudioBackend* rillowen_make_audio() {
-    return new rw::qt::RealAudio();
-}

@@ -1,0 +1,13 @@
+// The silent sound backend: only the device count is real.
+#include "audio/audio_silent.h"
+
+#include "audio/audio_effects.h"
+
+namespace rw::qt {
+
+int SilentAudio::waveOutDeviceCount() {
+    // Asked once at start-up, after the splash is on screen.
+    return SoundOutputCount();
+}
+
+}  // namespace rw::qt

@@ -1,0 +1,144 @@
+// DesktopShell: full screen, the remembered window, the Auto Pause option and its watch.
+#include "desktop/desktop_shell.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QSettings>
+
+#include "desktop/main_window.h"
+#include "desktop/surface_widget.h"
+#include "game/auto_pause.h"
+#include "game/frm_main.h"
+
+namespace rw::qt {
+
+namespace {
+// Moving and resizing come as a burst of events; the place is written once they settle.
+constexpr int kSaveDelayMs = 500;
+// Focus passing between two windows of ours (the board and a dialog) may show the program as
+// inactive for a moment; leaving is only believed once it has lasted this long.
+constexpr int kAwayDelayMs = 300;
+}  // namespace
+
+const QString DesktopShell::kGeometryKey = QStringLiteral("window/geometry");
+const QString DesktopShell::kAutoPauseKey = QStringLiteral("options/autoPause");
+
+bool PlayerIsAway(const AwaySignals& s) {
+    return !s.applicationActive || s.minimised || !s.visible;
+}
+
+DesktopShell::DesktopShell(MainWindow& window, frmMain& form, QSettings& settings)
+    : window_(window), form_(form), settings_(settings) {
+    autoPause_ = settings_.value(kAutoPauseKey, true).toBool();
+
+    fullScreen_ = new QAction(QStringLiteral("Full Screen"), &window_);
+    fullScreen_->setShortcut(QKeySequence(Qt::Key_F11));
+    fullScreen_->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(fullScreen_, &QAction::triggered, this, [this] { toggleFullScreen(); });
+    window_.addAction(fullScreen_);
+
+    // After the game's own Options items, so their places in the menu stay as they are.
+    if (QMenu* options = window_.menuFor(form_.mnuOptions)) {
+        options->addSeparator();
+        autoPauseAction_ = options->addAction(QStringLiteral("&Auto Pause"));
+        autoPauseAction_->setCheckable(true);
+        autoPauseAction_->setChecked(autoPause_);
+        QObject::connect(autoPauseAction_, &QAction::toggled, this,
+                         [this](bool on) { setAutoPause(on); });
+    }
+
+    saveTimer_.setSingleShot(true);
+    saveTimer_.setInterval(kSaveDelayMs);
+    QObject::connect(&saveTimer_, &QTimer::timeout, this, [this] { saveGeometryNow(); });
+    awayTimer_.setSingleShot(true);
+    QObject::connect(&awayTimer_, &QTimer::timeout, this, [this] { checkAway(); });
+    QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                     [this](Qt::ApplicationState state) {
+                         if (state != Qt::ApplicationActive) awayTimer_.start(kAwayDelayMs);
+                     });
+    window_.installEventFilter(this);
+}
+
+DesktopShell::~DesktopShell() {
+    window_.removeEventFilter(this);
+}
+
+void DesktopShell::setAutoPause(bool on) {
+    autoPause_ = on;
+    if (autoPauseAction_ && autoPauseAction_->isChecked() != on) autoPauseAction_->setChecked(on);
+    settings_.setValue(kAutoPauseKey, on);
+    // The program ends without unwinding (the game's shutdown ends it at once): write now.
+    settings_.sync();
+}
+
+bool DesktopShell::restoreGeometry() {
+    const QByteArray saved = settings_.value(kGeometryKey).toByteArray();
+    if (saved.isEmpty()) return false;
+    return window_.restoreGeometry(saved);
+}
+
+void DesktopShell::toggleFullScreen() {
+    window_.setWindowState(window_.windowState() ^ Qt::WindowFullScreen);
+}
+
+void DesktopShell::checkAway() {
+    if (!autoPause_ || holding_) return;
+    const AwaySignals now{QGuiApplication::applicationState() == Qt::ApplicationActive,
+                          window_.isMinimized(), window_.isVisible()};
+    if (!PlayerIsAway(now)) return;
+    if (now.minimised || !now.visible) {
+        holding_ = HoldWhileAway(form_);
+        return;
+    }
+    if (AutoPause(form_)) SurfaceWidget::flushAll();
+}
+
+void DesktopShell::checkBack() {
+    if (!holding_ || window_.isMinimized() || !window_.isVisible()) return;
+    holding_ = false;
+    ShowHeldPause(form_);
+    SurfaceWidget::flushAll();
+}
+
+void DesktopShell::saveGeometrySoon() {
+    saveTimer_.start();
+}
+
+void DesktopShell::saveGeometryNow() {
+    if (!window_.isVisible()) return;
+    settings_.setValue(kGeometryKey, window_.saveGeometry());
+    settings_.sync();
+}
+
+bool DesktopShell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &window_) return false;
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+            saveGeometrySoon();
+            break;
+        case QEvent::WindowStateChange:
+            saveGeometrySoon();
+            if (window_.isMinimized()) {
+                awayTimer_.start(0);
+            } else if (holding_) {
+                QTimer::singleShot(0, this, [this] { checkBack(); });
+            }
+            break;
+        case QEvent::Hide:
+            // Only the window system hides us on its own; the game hides the window only to end.
+            if (event->spontaneous()) awayTimer_.start(0);
+            break;
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (holding_) QTimer::singleShot(0, this, [this] { checkBack(); });
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+}  // namespace rw::qt

@@ -1,0 +1,213 @@
+// The program's entry: open the display, bind the windows, run Sub Main and the event loop.
+#include <fontconfig/fontconfig.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QSettings>
+#include <QShortcut>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "art/sprites.h"
+#include "desktop/about_window.h"
+#include "desktop/audio_module.h"
+#include "desktop/desktop_shell.h"
+#include "desktop/help_viewer.h"
+#include "desktop/high_window.h"
+#include "desktop/keyboard_cursor.h"
+#include "desktop/level_window.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_clock.h"
+#include "desktop/qt_services.h"
+#include "desktop/session_end.h"
+#include "desktop/single_instance.h"
+#include "desktop/splash_window.h"
+#include "desktop/surface_widget.h"
+#include "desktop/x11/display_check.h"
+#include "desktop/x11/early_splash.h"
+#include "game/module1.h"
+
+namespace {
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+[[noreturn]] void NoDisplay(const std::string& reason) {
+    std::fprintf(stderr, "rillowen: cannot open a display: %s\n", reason.c_str());
+    std::fflush(stderr);
+    _exit(1);
+}
+
+// Until the application exists, Qt's messages are held back: if the platform cannot start,
+// the player gets one clear line instead of a page about plugins.
+struct StartupMessages {
+    std::vector<std::pair<QtMsgType, QString>> held;
+    QString displayError;
+    QtMessageHandler previous = nullptr;
+    bool holding = true;
+};
+StartupMessages startup;
+
+void HoldMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (!startup.holding) {
+        startup.previous(type, context, message);
+        return;
+    }
+    if (message.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive))
+        startup.displayError = message.section(QLatin1String(": "), -2).trimmed();
+    if (type == QtFatalMsg) {
+        NoDisplay((startup.displayError.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0)
+                                                  : startup.displayError)
+                      .toStdString());
+    }
+    startup.held.emplace_back(type, message);
+}
+
+void ReleaseMessages() {
+    startup.holding = false;
+    for (const auto& [type, message] : startup.held)
+        startup.previous(type, QMessageLogContext(), message);
+    startup.held.clear();
+}
+
+// The game's windows besides the splash, made once the splash is on screen.
+struct GameWindows {
+    GameWindows(rw::Module1& module, rw::qt::QtServices& services)
+        : main(module.main, services),
+          level(module.level, services, &main),
+          high(module.high, services, &main),
+          about(module.main.aboutBox(), services, &main),
+          helpKey(QKeySequence(Qt::Key_F1), &main) {
+        services.registerWindow(module.level, &level);
+        services.registerWindow(module.high, &high);
+        services.registerWindow(module.main.aboutBox(), &about);
+        services.menuFor = [this](rw::MenuItem& item) { return main.menuFor(item); };
+        // Every way out runs the game's own shutdown: the close box, and the desktop ending the
+        // program (a signal or the end of the session), which arrives through the event loop.
+        main.onClose = [&module] { module.main.Unload(); };
+        // Help and About: windows of the game, owned by the main window. The help window is
+        // made when first asked for: its search field alone looks through the icon themes.
+        services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
+            if (!help) help = std::make_unique<rw::qt::HelpViewer>(&main);
+            help->run(QString::fromStdString(file), command, QString::fromStdString(key));
+        };
+        // F1 opens the help's contents, as on every desktop.
+        QObject::connect(&helpKey, &QShortcut::activated, [&module] {
+            module.main.mnuHelpContents_Click();
+            rw::qt::SurfaceWidget::flushAll();
+        });
+    }
+
+    rw::qt::MainWindow main;
+    rw::qt::LevelWindow level;
+    rw::qt::HighWindow high;
+    std::unique_ptr<rw::qt::HelpViewer> help;
+    rw::qt::AboutWindow about;
+    QShortcut helpKey;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string reason = rw::qt::MissingDisplayReason(Env("QT_QPA_PLATFORM"), Env("DISPLAY"),
+                                                            Env("WAYLAND_DISPLAY"));
+    if (!reason.empty()) NoDisplay(reason);
+
+    // The board changes a few pixels 40 times a second. Through shared memory every such paint
+    // waits for the X server to finish reading the last one (a round trip per frame); sent in
+    // the request itself it needs no answer. A player's own choice in the environment stands.
+    const bool plainImages = qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
+    if (plainImages) qputenv("QT_XCB_NO_MITSHM", "1");
+
+    // Reading the font configuration is a few milliseconds of file parsing that nothing needs
+    // before the splash's captions are measured: it runs beside the display's start-up.
+    std::thread fontConfiguration([] { FcInit(); });
+    // The splash's picture is drawn meanwhile too, and shown at once where the splash window will
+    // be: on a plain X connection of its own, while the toolkit is still starting. A second
+    // copy shows nothing at all.
+    rw::sprites::PrepareSplashPicture();
+    std::unique_ptr<rw::qt::EarlySplash> early;
+    if (rw::qt::EarlySplash::Fits(Env) &&
+        !rw::qt::SingleInstance::Answers(rw::qt::SingleInstance::DefaultName()))
+        early = std::make_unique<rw::qt::EarlySplash>(rw::sprites::PreparedSplashPicture());
+
+    startup.previous = qInstallMessageHandler(HoldMessages);
+    QApplication app(argc, argv);
+    ReleaseMessages();
+    // Read once by the display connection; the programs the game starts keep their own way.
+    if (plainImages) qunsetenv("QT_XCB_NO_MITSHM");
+    QApplication::setApplicationName(QStringLiteral("Rillowen"));
+    QApplication::setDesktopFileName(QStringLiteral("rillowen"));
+
+    // The sound module is loaded at the first sound call, which Form_Load makes once the splash
+    // is on screen: its libraries, devices and sound server stay off the first frame's path.
+    rw::qt::QtServices services(rw::qt::LoadAudioModule);
+    rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
+    fontConfiguration.join();  // the game measures its first texts from here on
+    // The font database is read and the splash banner's font opened on the other core while
+    // the game's pictures are drawn: the splash measures its banner before it shows.
+    std::thread fontWarmUp([banner = services.qfont(rw::frmSplash::kBannerFont)] {
+        (void)QFontMetrics(banner).horizontalAdvance(QStringLiteral("GAME  OVER"));
+    });
+    rw::Module1 module(services, clock);
+    fontWarmUp.join();
+
+    // Only the splash is made before the first frame; the other windows are made once it is on
+    // screen, before the main window loads, so they still see every change of its set-up.
+    rw::qt::SplashWindow splash(module.splash, services);
+    services.registerWindow(module.splash, &splash);
+    services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
+    std::unique_ptr<GameWindows> windows;
+    services.dialogParent = [&]() -> QWidget* {
+        if (windows && windows->main.isVisible()) return &windows->main;
+        if (splash.isVisible()) return &splash;
+        return nullptr;
+    };
+    services.bringToFront = [&] {
+        if (windows) windows->main.bringToFront();
+        splash.bringToFront();
+    };
+
+    module.SubMain([&] {
+        splash.waitUntilOnScreen();
+        // The splash window is on screen over the picture shown early, with the same pixels.
+        if (early) {
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            early->close(x11 ? x11->connection() : nullptr);
+        }
+        windows = std::make_unique<GameWindows>(module, services);
+    });
+    rw::qt::MainWindow& window = windows->main;
+    // Only once the window has read its settings is there anything to save; until then an
+    // ending signal simply ends the program.
+    rw::qt::SessionEnd sessionEnd;
+    sessionEnd.onEnd = [&module] { module.main.Unload(); };
+    // The main window's widgets are built while the splash is up, not before it shows.
+    // Desktop-only choices (window place, Auto Pause) are kept in Qt's own settings.
+    QSettings desktopSettings(QSettings::NativeFormat, QSettings::UserScope,
+                              QStringLiteral("rillowen"), QStringLiteral("rillowen"));
+    std::unique_ptr<rw::qt::DesktopShell> shell;
+    std::unique_ptr<rw::qt::KeyboardPlay> keyboard;
+    QTimer::singleShot(0, &window, [&] {
+        window.build();
+        shell = std::make_unique<rw::qt::DesktopShell>(window, module.main, desktopSettings);
+        window.setPlaced(shell->restoreGeometry());
+        keyboard = std::make_unique<rw::qt::KeyboardPlay>(module.main, *window.board());
+    });
+    rw::qt::SurfaceWidget::flushAll();
+    QApplication::exec();
+    // The loop only ends through the shutdown, which ends the program itself; should it end
+    // any other way, the switches and the level's best score are still saved.
+    module.main.Unload();
+    // The sound streams and their threads end while the application still stands.
+    services.shutdownAudio();
+    return 0;
+}

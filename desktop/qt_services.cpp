@@ -1,0 +1,415 @@
+// QtServices: every service of the game's platform interface, bound to Qt.
+#include "desktop/qt_services.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTime>
+#include <QWindow>
+#include <cstdio>
+
+#include "desktop/audio_module.h"
+#include "settings/settings.h"
+
+#ifndef RILLOWEN_BUILD_DATA_DIR
+#define RILLOWEN_BUILD_DATA_DIR ""
+#endif
+
+namespace rw::qt {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The game writes line breaks as carriage return + line feed; Qt wants plain line feeds.
+QString DialogText(const std::string& s) {
+    QString t = Q(s);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return t;
+}
+
+constexpr int kExposeWaitMs = 300;
+
+// Closes a one-button box at the first key pressed: not on a modifier alone, and not on the
+// repeats of a key still held from before the box opened.
+class AnyKeyCloses : public QObject {
+  public:
+    explicit AnyKeyCloses(QMessageBox* box) : box_(box) {}
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* widget = qobject_cast<QWidget*>(receiver);
+        if (!widget || (widget != box_ && !box_->isAncestorOf(widget))) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->isAutoRepeat()) return false;
+        switch (key->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_CapsLock:
+            case Qt::Key_NumLock:
+                return false;
+            default:
+                break;
+        }
+        if (QAbstractButton* ok = box_->buttons().value(0)) ok->click();
+        return true;
+    }
+
+  private:
+    QMessageBox* box_;
+};
+
+}  // namespace
+
+QtServices::QtServices(std::unique_ptr<AudioBackend> audio) : audio_(std::move(audio)) {
+    instance_.onActivate = [this] {
+        if (bringToFront) bringToFront();
+    };
+}
+
+QtServices::QtServices(std::function<std::unique_ptr<AudioBackend>()> makeAudio)
+    : QtServices(std::unique_ptr<AudioBackend>()) {
+    makeAudio_ = std::move(makeAudio);
+}
+
+AudioBackend& QtServices::audio() {
+    if (!audio_) {
+        if (makeAudio_) audio_ = makeAudio_();
+        // Without a maker, or when it made nothing, the game plays on without sound.
+        if (!audio_) audio_ = std::make_unique<NoAudio>();
+        makeAudio_ = nullptr;
+    }
+    return *audio_;
+}
+
+QtServices::~QtServices() {
+    shutdownAudio();
+}
+
+void QtServices::shutdownAudio() {
+    // Only what was made is ended: the audio stack is not started just to stop it.
+    if (audio_) audio_->shutdown();
+}
+
+QtServices::StyleFields QtServices::SplitStyle(int style) {
+    return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
+}
+
+int QtServices::MsgBox(const std::string& prompt, int style, const std::string& title) {
+    const StyleFields fields = SplitStyle(style);
+    QMessageBox box(dialogParent ? dialogParent() : nullptr);
+    box.setWindowTitle(Q(title));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(DialogText(prompt));
+    switch (fields.icon) {
+        case mb::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case mb::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case mb::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case mb::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+    }
+    // The buttons in the game's order with the answer codes it tests.
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<Choice> choices;
+    switch (fields.buttons) {
+        case 1:
+            choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
+            break;
+        case 2:
+            choices = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
+            break;
+        case 3:
+            choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
+            break;
+        case 4:
+            choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
+            break;
+        case 5:
+            choices = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
+            break;
+        default:
+            choices = {{QMessageBox::Ok, 1}};
+            break;
+    }
+    QMessageBox::StandardButtons buttons;
+    for (const Choice& c : choices) buttons |= c.button;
+    box.setStandardButtons(buttons);
+    const std::size_t preferred = static_cast<std::size_t>(fields.defaultButton);
+    box.setDefaultButton(choices[preferred < choices.size() ? preferred : 0].button);
+    // A question dismissed without an answer (Escape, the close box) is answered No, never
+    // taken for a Yes that quits the game or clears the scores.
+    if (fields.buttons == 4) box.setEscapeButton(QMessageBox::No);
+    // A box with only OK says "press any key": any key that types or moves closes it.
+    AnyKeyCloses anyKey(&box);
+    if (choices.size() == 1) qApp->installEventFilter(&anyKey);
+    if (repaint) repaint();
+    box.exec();
+    qApp->removeEventFilter(&anyKey);
+    QAbstractButton* clicked = box.clickedButton();
+    for (const Choice& c : choices)
+        if (clicked == box.button(c.button)) return c.answer;
+    // Closed without a button (Escape on a box with Cancel, or the close box).
+    if (fields.buttons == 4) return mb::AnswerNo;
+    return choices.size() == 1 ? choices[0].answer : 2;
+}
+
+std::string QtServices::InputBox(const std::string& prompt, const std::string& title,
+                                 const std::string& defaultText) {
+    if (repaint) repaint();
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(dialogParent ? dialogParent() : nullptr, Q(title), DialogText(prompt),
+                              QLineEdit::Normal, Q(defaultText), &ok);
+    return ok ? text.toStdString() : std::string();
+}
+
+bool QtServices::StartProgram(const std::string& program, const std::vector<std::string>& args) {
+    QStringList list;
+    for (const std::string& a : args) list << Q(a);
+    // Straight to the program, never through a shell: no text of ours is ever interpreted.
+    return QProcess::startDetached(Q(program), list);
+}
+
+std::string QtServices::FindProgram(const std::string& name) {
+    return QStandardPaths::findExecutable(Q(name)).toStdString();
+}
+
+void QtServices::DoEvents() {
+    if (repaint) repaint();
+    QCoreApplication::processEvents();
+    // A window shown just before is painted only once the display server has mapped it; wait
+    // for that briefly, once per window, so that "let it paint" really puts it on screen.
+    const QDeadlineTimer deadline(kExposeWaitMs);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        QWindow* window = w->windowHandle();
+        if (!w->isVisible() || !window || painted_.contains(window)) continue;
+        while (!window->isExposed() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        if (window->isExposed()) {
+            w->repaint();
+            painted_.insert(window);
+        }
+    }
+    QCoreApplication::processEvents();
+}
+
+int QtServices::WaveOutDeviceCount() {
+    return audio().waveOutDeviceCount();
+}
+
+void QtServices::PlayWave(const std::string& path, int flags) {
+    audio().playWave(path, flags);
+}
+
+void QtServices::SequencerCommand(const std::string& command, const std::string& fileName,
+                                  std::int32_t from) {
+    audio().sequencerCommand(command, fileName, from);
+}
+
+std::int32_t QtServices::SequencerPosition() {
+    return audio().sequencerPosition();
+}
+
+double QtServices::Rnd() {
+    return random_.next();
+}
+
+void QtServices::Randomize() {
+    // Milliseconds since midnight, folded into the generator's 24 bits.
+    const auto ms = static_cast<std::uint32_t>(QTime::currentTime().msecsSinceStartOfDay());
+    random_.seed(ms ^ (ms >> 24) ^ static_cast<std::uint32_t>(getpid()));
+}
+
+std::string QtServices::ChooseAppPath(const std::string& exeDir, const std::string& buildDataDir) {
+    const QString installed = QDir::cleanPath(Q(exeDir) + QStringLiteral("/../share/rillowen"));
+    if (QFileInfo(installed).isDir()) return installed.toStdString();
+    if (!buildDataDir.empty() && QFileInfo(Q(buildDataDir)).isDir())
+        return QDir::cleanPath(Q(buildDataDir)).toStdString();
+    return QDir::cleanPath(Q(exeDir)).toStdString();
+}
+
+std::string QtServices::AppPath() {
+    if (appPath_.empty())
+        appPath_ = ChooseAppPath(QCoreApplication::applicationDirPath().toStdString(),
+                                 RILLOWEN_BUILD_DATA_DIR);
+    return appPath_;
+}
+
+std::string QtServices::SettingsFolder() {
+    return UserConfigFolder();
+}
+
+bool QtServices::PrevInstance() {
+    return instance_.otherCopyRunning();
+}
+
+void QtServices::ActivatePrevInstance() {
+    instance_.activateOther();
+}
+
+void QtServices::End() {
+    // At once: no destructor, no event, no handler of the game may run after this.
+    instance_.close();
+    shutdownAudio();
+    std::fflush(nullptr);
+    _exit(0);
+}
+
+int QtServices::ScreenWidth() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size().width() : 0;
+}
+
+int QtServices::ScreenHeight() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->size().height() : 0;
+}
+
+QFont QtServices::qfont(const Font& font) {
+    const int key = font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return *it;
+    QFont f = QApplication::font();
+    if (font.fixedPitch) {
+        f = QFont(QStringLiteral("Monospace"));
+        f.setStyleHint(QFont::Monospace);
+        f.setFixedPitch(true);
+    } else {
+        f.setStyleHint(QFont::SansSerif);
+    }
+    f.setPointSizeF(font.sizePt10 / 10.0);
+    f.setBold(font.bold);
+    fonts_.insert(key, f);
+    return f;
+}
+
+int QtServices::textWidth(const std::string& text, const Font& font) {
+    return QFontMetrics(qfont(font)).horizontalAdvance(Q(text));
+}
+
+const QtServices::PreparedText& QtServices::prepared(const std::string& text, const Font& font) {
+    const QFont f = qfont(font);
+    const auto key =
+        qMakePair(font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0), Q(text));
+    auto it = prepared_.find(key);
+    if (it != prepared_.end()) return *it;
+    // The status bar shows a handful of messages over and over: each is laid out once.
+    if (prepared_.size() >= kPreparedTextLimit) prepared_.clear();
+    const QFontMetrics metrics(f);
+    PreparedText p;
+    p.text = QStaticText(key.second);
+    p.text.setTextFormat(Qt::PlainText);
+    p.text.prepare(QTransform(), f);
+    p.ascent = metrics.ascent();
+    p.height = metrics.height();
+    p.advance = metrics.horizontalAdvance(key.second);
+    return *prepared_.insert(key, p);
+}
+
+void QtServices::PrintText(Surface& surface, int x, int y, const std::string& text,
+                           const Font& font, Rgb colour) {
+    const int w = surface.width(), h = surface.height();
+    if (w <= 0 || h <= 0 || text.empty()) return;
+    const PreparedText& p = prepared(text, font);
+    // Paints straight into the surface's buffer: the image borrows it, nothing is copied.
+    QImage image(reinterpret_cast<uchar*>(surface.bits()), w, h, w * 4, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        painter.setFont(qfont(font));
+        painter.setPen(QColor::fromRgb(colour & 0xFFFFFFu));
+        // A prepared text is placed by its top-left corner; its baseline falls at y + ascent.
+        painter.drawStaticText(QPoint(x, y), p.text);
+    }
+    surface.markDirty(x - 1, y, x + p.advance + 2, y + p.height + 1);
+}
+
+void QtServices::PopupMenu(MenuItem& menu) {
+    QMenu* shown = menuFor ? menuFor(menu) : nullptr;
+    if (!shown) return;
+    if (repaint) repaint();
+    shown->exec(QCursor::pos());
+}
+
+void QtServices::ShowModal(Control& form) {
+    QPointer<QWidget> widget = windows_.value(&form);
+    if (!widget) return;
+    if (repaint) repaint();
+    const QPoint place = widget->pos();
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->show();
+    // A window that has just become modal is placed anew by the platform (without a window
+    // manager, away from where the game put it: the game-over banner over the board); put it
+    // back.
+    if (QWindow* native = widget->windowHandle()) native->setFramePosition(place);
+    widget->raise();
+    widget->activateWindow();
+    // A nested loop, like a dialog's: timers and painting go on until the window is hidden.
+    QEventLoop loop;
+    QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
+    struct HideWatch : QObject {
+        QEventLoop* loop;
+        explicit HideWatch(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Hide) loop->quit();
+            return false;
+        }
+    } watch(&loop);
+    widget->installEventFilter(&watch);
+    if (widget->isVisible()) loop.exec();
+    if (widget) {
+        widget->removeEventFilter(&watch);
+        widget->setWindowModality(Qt::NonModal);
+    }
+}
+
+std::string QtServices::HelpFile() {
+    // The help pages are installed with the game's data.
+    return AppPath() + "/help/index.html";
+}
+
+std::string QtServices::ShowHelp(const std::string& helpFile, int command, const std::string& key) {
+    if (!helpViewer) return "The help viewer is not available.";
+    if (repaint) repaint();
+    helpViewer(helpFile, command, key);
+    return {};
+}
+
+std::string QtServices::Environment(const std::string& name) {
+    return qEnvironmentVariable(name.c_str()).toStdString();
+}
+
+}  // namespace rw::qt

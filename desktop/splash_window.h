@@ -1,0 +1,32 @@
+// The splash window on screen: the title picture with its two banner labels, no frame.
+#pragma once
+
+#include <QWidget>
+
+#include "windows/frm_splash.h"
+
+namespace rw::qt {
+
+class QtServices;
+class SurfaceWidget;
+
+class SplashWindow : public QWidget {
+  public:
+    SplashWindow(frmSplash& form, QtServices& services);
+    ~SplashWindow() override;
+    void bringToFront();
+    // Returns once the window system has shown the splash (and it has painted), or after a
+    // fifth of a second: what is made after it stays off the first frame's path.
+    void waitUntilOnScreen();
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void sync();
+
+    frmSplash& form_;
+    SurfaceWidget* picture_ = nullptr;
+};
+
+}  // namespace rw::qt

@@ -1,0 +1,220 @@
+// The game window: its controls, its state record and its event handlers. The handlers are
+// defined in the folder of the concern they belong to; this header shows the whole window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "board/status_icons.h"
+#include "settings/settings.h"
+#include "toolkit/controls.h"
+#include "toolkit/services.h"
+#include "toolkit/surface.h"
+#include "toolkit/timer.h"
+#include "windows/frm_about.h"
+
+namespace rw {
+
+class frmLevel;
+class frmHigh;
+class frmSplash;
+
+// Booleans of the state record are 16-bit: True is -1, False is 0.
+using VBool = std::int16_t;
+constexpr VBool True = -1;
+constexpr VBool False = 0;
+
+// Layout of the window's drawing surface (the client area below the menu bar), in pixels.
+constexpr int kFormWidthPx = 587;
+constexpr int kFormHeightPx = 414;
+constexpr int kQueueLeftPx = 9;
+
+class frmMain : public Control {
+  public:
+    frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level);
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    // ---- Window -------------------------------------------------------------------------
+    Property<std::string> Caption{this, "Vendel Games - Rillowen"};
+    Property<bool> Visible{this, false};
+    Property<int> MousePointer{this, 0};  // 0 default arrow, 2 crosshair
+    Surface Icon;
+    Surface MouseIcon;
+    Surface surface{kFormWidthPx, kFormHeightPx};  // the board and its surround, as pixels
+    Rgb ForeColor = RGB(255, 255, 255);            // drawing colour
+    Rgb FillColor = RGB(255, 255, 255);
+    Rgb BackColor = RGB(0, 0, 128);
+
+    // ---- Controls -----------------------------------------------------------------------
+    ControlArray<Label> Label1;          // 0..5 on the top bar
+    ControlArray<PictureBox> Picture2;   // 0 top bar, 1 new-game button, 2 status, 3 queue, 4 hold
+    ControlArray<PictureHolder> Image3;  // the sprites; Image3(0).Tag is the water direction
+    CommandButton Command1;              // ">>>"
+    MMControl MMControl1;
+    Timer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7;
+
+    // ---- Menus --------------------------------------------------------------------------
+    MenuItem mnuGame{"&Game"};
+    MenuItem mnuNewGame{"&New Game", "F2"};
+    MenuItem mnuPause{"&Pause", "F3"};
+    MenuItem mnuL2{"-"};
+    MenuItem mnuTopScores{"&Top Scores", "F4"};
+    MenuItem mnuResetScores{"&Reset Top Scores"};
+    MenuItem mnuL1{"-"};
+    MenuItem mnuQuit{"&Quit"};
+    MenuItem mnuOptions{"&Options"};
+    MenuItem mnuSound{"&Sound", "F5", true};
+    MenuItem mnuMusic{"&Music", "F6", true};
+    MenuItem mnuVol{"&Volume Control", "F7"};
+    MenuItem mnuDiff{"&Difficulty"};
+    ControlArray<MenuItem> mnuDiffEMH;  // 1 Easy, 2 Medium, 3 Hard
+    MenuItem mnuOptionsBar{"-"};
+    MenuItem mnuOptionsWeb{"&Vendel Games Web", "F8"};
+    MenuItem mnuLevel{"&Start Level"};
+    ControlArray<MenuItem>
+        mnuLevelChoice;  // 1, 5, 9, ... 38 Giving Levels, 39 "-", 40 Bonus Practice
+    MenuItem mnuHelp{"&Help"};
+    MenuItem mnuSing{"Sing Along...", "F9"};
+    MenuItem mnuHelpContents{"&Contents"};
+    MenuItem mnuHelpSearch{"&Search For Help On..."};
+    MenuItem mnuHelpHow{"&How to Use Help..."};
+    MenuItem mnuHelpBar1{"-"};
+    MenuItem mnuAbout{"&About Rillowen...", "F12"};
+    std::vector<MenuItem*> menuBar;  // Game, Options, Start Level, Help
+
+    // ---- State record -------------------------------------------------------------------
+    VBool paused = False;
+    std::int16_t crossSteps = 0;
+    std::string statusText;
+    std::int16_t cellsToGo = 0;
+    std::int16_t spreadStep = 0;
+    VBool blastPending = False;
+    std::int16_t tileIndex = 0;
+    std::int16_t colX = 0;
+    std::int16_t flowX = 0;
+    std::int16_t flowY = 0;
+    std::int16_t iconIndex = 0;
+    std::int16_t rippleRadius = 0;
+    std::int16_t sweepY = 0;
+    std::int16_t clickX = 0;
+    std::int16_t clickY = 0;
+    std::int16_t flowSteps = 0;
+    std::int16_t fillCount = 0;
+    std::int16_t lives = 0;
+    VBool slideMode = False;
+    std::int32_t score = 0;
+
+    // ---- Set-up (game/frm_main_load.cpp) -------------------------------------------------
+    void Form_Load();
+
+    // ---- Board (board/) -----------------------------------------------------------------
+    void ShowStatus();
+    void Form_MouseDown(int Button, int Shift, double X, double Y);
+    void Timer1_Timer();  // queue scroll and blast
+    void Timer2_Timer();  // the water flow
+    void SpillWater();
+    void Command1_Click();
+    void Timer7_Timer();  // basin ripple
+    void PlaceFixtures();
+    void Timer4_Timer();  // the splash at the water front after a spill
+    void Timer5_Timer();  // the desert sweep
+    void Timer6_Timer();  // the flower sweep
+
+    // ---- Levels (levels/) ---------------------------------------------------------------
+    void StartLevel();
+    void mnuLevelChoice_Click(int Index);
+    void mnuNewGame_Click();
+    void mnuDiffEMH_Click(int Index);
+    void Picture2_MouseDown(int Index, int Button, int Shift, double X, double Y);
+    void Picture2_MouseUp(int Index, int Button, int Shift, double X, double Y);
+    void EndLevel();
+
+    // ---- Sound and music (media/) -------------------------------------------------------
+    void PlayEffect(const std::string& file);  // the one sound rule: only while mnuSound is checked
+    void Timer3_Timer();                       // the start delay
+    void mnuSound_Click();
+    void mnuMusic_Click();
+    void mnuVol_Click();
+    void mnuSing_Click();  // the sing-along of the title song
+    // The words of the title song as the sing-along shows them: 20 lines joined by CR LF.
+    static std::string SingAlongWords();
+
+    // ---- Scores and the end of play (scores/, game/shutdown.cpp) --------------------------
+    // The other windows this one opens; Sub Main's module connects them once all exist.
+    void attach(frmSplash& splash, frmHigh& high);
+    void GameOver();
+    void mnuTopScores_Click();
+    void mnuResetScores_Click();
+    void mnuPause_Click();
+    void mnuQuit_Click();
+    // Unloads the window: the shutdown runs and the program ends.
+    void Unload();
+    void Form_Unload(int& Cancel);
+    void Form_Terminate();
+    // Where the window stands on the screen (outer frame), kept current by the view.
+    int Left = 0, Top = 0, Width = kFormWidthPx, Height = kFormHeightPx;
+
+    // ---- Commands that run in the middle of others --------------------------------------
+    // A handler that lets other events run before it has finished (a pending-event pass, or a
+    // modal box or window opened without `paused`) may find that a menu command has started a
+    // new level, or ended the game, in the meantime. The rule: such a handler takes a
+    // LevelWatch before it lets events run, and once changed() says the level it worked on is
+    // gone, it stops where it stands and touches nothing of the new level.
+    class LevelWatch {
+      public:
+        explicit LevelWatch(const frmMain& form)
+            : form_(form), generation_(form.levelGeneration_) {}
+        bool changed() const { return form_.levelGeneration_ != generation_; }
+
+      private:
+        const frmMain& form_;
+        std::uint32_t generation_;
+    };
+    // Starts a new generation: whatever still works on the level before will stop. StartLevel
+    // calls it; so does the end of a game.
+    void NewLevelGeneration() { ++levelGeneration_; }
+    // Processes pending events; false when a new level started (or the game ended) meanwhile.
+    bool DoEventsKeepsLevel();
+    // True once the set-up has run to its end.
+    bool Loaded() const { return loaded_; }
+
+    // ---- Help, About and the web launcher (media/help.cpp) -------------------------------
+    void mnuHelpContents_Click();
+    void mnuHelpSearch_Click();
+    void mnuHelpHow_Click();
+    void mnuOptionsWeb_Click();
+    void mnuAbout_Click();
+    frmAbout& aboutBox() { return aboutBox_; }
+
+    // Draws the navy surround of the board, its white lines and the frames of the new-game
+    // button and the queue, in the current drawing colour.
+    void DrawSurround();
+    // Paints the grass sprite on all 70 cells, rows in spreadStep and columns in colX.
+    void GrassBoard();
+
+  private:
+    void setUpControls();
+    void setUpMenus();
+    void addScore(std::int32_t points);  // 32-bit wrap, no undefined behaviour
+    void showScore();                    // Label1(3) = score as plain digits
+
+    std::uint32_t levelGeneration_ = 0;
+    bool loaded_ = false;
+
+    Services& services_;
+    IniStore& ini_;
+    frmLevel& frmLevel_;
+    frmSplash* frmSplash_ = nullptr;
+    frmHigh* frmHigh_ = nullptr;
+    bool unloading_ = false;
+
+    StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied
+
+    // Help, About and the web launcher.
+    void setUpHelp();
+    void openHelp(int command);
+    frmAbout aboutBox_{services_, ini_, Caption};  // after services_ and ini_: it uses both
+};
+
+}  // namespace rw

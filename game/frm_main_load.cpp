@@ -1,0 +1,121 @@
+// The main window's set-up: switches and difficulty from the settings, menu pictures, layout,
+// surround, queue, grassed board, opening music and the welcome text.
+#include "game/frm_main.h"
+#include "toolkit/basic.h"
+#include "windows/frm_level.h"
+
+namespace rw {
+
+namespace {
+// The notice that follows the welcome, pushed towards the right edge of the status bar.
+constexpr const char* kNotice = "\xC2\xA9 1998 Vendel Games";
+}  // namespace
+
+void frmMain::Form_Load() {
+    // 1. Sound device.
+    if (services_.WaveOutDeviceCount() <= 0) {
+        services_.MsgBox("No sound card detected.  Sound will be disabled.", mb::OK, Caption);
+        mnuMusic.Checked = false;
+        mnuSound.Checked = false;
+        mnuMusic.Enabled = false;
+        mnuSound.Enabled = false;
+    } else {
+        if (auto on = TextToBool(ini_.ReadIni(kIniFile, kGameSection, "Sound On")))
+            mnuSound.Checked = *on;
+        if (auto on = TextToBool(ini_.ReadIni(kIniFile, kGameSection, "Music On")))
+            mnuMusic.Checked = *on;
+    }
+
+    // 2. Difficulty: the stored digit picks the item; a value that is no item checks none.
+    const double stored = Val(ini_.ReadIni(kIniFile, kGameSection, "Start Level"));
+    const int index = CLng(stored);  // an index is rounded, half to even
+    if (index >= 1 && index <= 3) mnuDiffEMH(index).Checked = true;
+    if (ini_.ReadIni(kIniFile, kGameSection, "Start Level").empty()) mnuDiffEMH(1).Checked = true;
+
+    // 3. Menu pictures.
+    mnuNewGame.PictureIndex = 12;
+    mnuPause.PictureIndex = 1;
+    mnuTopScores.PictureIndex = 2;
+    mnuResetScores.PictureIndex = 8;
+    mnuQuit.PictureIndex = 3;
+    mnuSound.PictureIndex = mnuSound.Checked ? 4 : 5;
+    mnuMusic.PictureIndex = mnuMusic.Checked ? 6 : 7;
+    mnuOptionsWeb.PictureIndex = 9;
+    mnuSing.PictureIndex = 6;
+    mnuHelpContents.PictureIndex = 10;
+    mnuHelpSearch.PictureIndex = 11;
+    mnuHelpHow.PictureIndex = 10;
+    mnuAbout.PictureIndex = 12;
+
+    // 4. The companion web browser must be installed for its menu item to work.
+    if (ini_.ReadIni(kIniFile, kWebSection, "Path").empty()) mnuOptionsWeb.Enabled = false;
+
+    // 5. Other programs of the maker find this one through its folder.
+    ini_.WriteIni(kIniFile, kGameSection, "Path", services_.AppPath());
+
+    // 6. and 7. Layout in pixels.
+    PictureBox& topBar = Picture2(0);
+    PictureBox& button = Picture2(1);
+    PictureBox& queue = Picture2(3);
+    Picture2(2).Top = kFormHeightPx - Picture2(2).Height();
+    queue.setSize(button.Width(), 5 * button.Width());
+    auto placeLeftOf = [](Label& label, const Label& other) {
+        label.Left = other.Left - label.Width() - 2;
+    };
+    Label1(5).Left = Int(0.84 * topBar.Width());
+    placeLeftOf(Label1(4), Label1(5));
+    Label1(3).Left = Int(0.51 * topBar.Width());
+    placeLeftOf(Label1(1), Label1(3));
+    Label1(2).Left = Int(0.24 * topBar.Width());
+    button.Top = Int(1.5 * topBar.Height());
+    queue.Top = button.Top + button.Height() + 16;
+
+    // 8. Surround.
+    DrawSurround();
+
+    // 9. The speed button sits under the queue.
+    Command1.Width = queue.Width() + 8;
+    Command1.Height = 25;
+    Command1.Left = queue.Left - 4;
+    Command1.Top = queue.Top + queue.Height() + 16;
+
+    // 10. Queue.
+    for (spreadStep = 1; spreadStep <= 5; ++spreadStep)
+        queue.surface.paint(Image3(spreadStep).Picture, 0, 50 * (spreadStep - 1));
+
+    // 11. Board.
+    GrassBoard();
+
+    // 12. Opening music.
+    if (mnuMusic.Checked) {
+        MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
+        MMControl1.Command("Open");
+        MMControl1.Command("Play");
+    }
+
+    // 13. Welcome text: the notice is pushed right until it ends near the bar's right edge.
+    Label& welcome = Label1(0);
+    for (int n = 0; n <= 100; ++n) {
+        welcome.Caption =
+            "  Welcome to Rillowen v1.0" + std::string(static_cast<std::size_t>(n), ' ') + kNotice;
+        if (welcome.Width() > Picture2(2).Width() - 5) break;
+    }
+    statusText = welcome.Caption;
+
+    // 14. Label1(0) becomes the "Level:" caption; it keeps the width of that caption.
+    welcome.FontStyle = Font{100, true};
+    welcome.Caption = "Level:";
+    const int width = welcome.Width();
+    welcome.AutoSize = false;
+    welcome.DesignWidth = width;
+    placeLeftOf(welcome, Label1(2));
+
+    // 15. to 17.
+    ShowStatus();
+    frmLevel_.Load();
+    MouseIcon = frmLevel_.Icon;
+    MousePointer = 2;
+    loaded_ = true;
+}
+
+}  // namespace rw

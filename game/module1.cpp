@@ -1,0 +1,24 @@
+// Sub Main: splash first, painted at once, then the main window loads behind it.
+#include "game/module1.h"
+
+namespace rw {
+
+Module1::Module1(Services& s, Clock& clock)
+    : services(s),
+      ini(s.SettingsFolder()),
+      level(s, clock),
+      main(s, clock, ini, level),
+      splash(s, clock, main),
+      high(s, ini, main) {
+    main.attach(splash, high);
+}
+
+void Module1::SubMain(const std::function<void()>& splashOnScreen) {
+    splash.Show();
+    services.DoEvents();
+    if (splashOnScreen) splashOnScreen();
+    main.Form_Load();
+    splash.MainWindowLoaded();
+}
+
+}  // namespace rw

@@ -1,0 +1,64 @@
+// The end of play on the main window: Pause, Quit, and the shutdown that every way out runs
+// (the Quit command, the close box, the desktop ending the session).
+#include "game/frm_main.h"
+#include "scores/frm_high.h"
+#include "toolkit/basic.h"
+#include "windows/frm_splash.h"
+
+namespace rw {
+
+void frmMain::attach(frmSplash& splash, frmHigh& high) {
+    frmSplash_ = &splash;
+    frmHigh_ = &high;
+    mnuPause.Click = [this] { mnuPause_Click(); };
+    mnuTopScores.Click = [this] { mnuTopScores_Click(); };
+    mnuResetScores.Click = [this] { mnuResetScores_Click(); };
+    mnuQuit.Click = [this] { mnuQuit_Click(); };
+}
+
+void frmMain::mnuPause_Click() {
+    paused = True;
+    services_.MsgBox("GAME PAUSED...\r\n\r\nPress any key or OK to continue.", mb::Exclamation,
+                     Caption);
+    paused = False;
+}
+
+void frmMain::mnuQuit_Click() {
+    // No pause here: the water runs on behind the question.
+    const int answer = services_.MsgBox("Do you really want to Quit?",
+                                        mb::YesNo | mb::Question | mb::DefaultButton2, Caption);
+    if (answer != mb::AnswerNo) Unload();
+}
+
+void frmMain::Unload() {
+    // Once the shutdown has begun nothing may start it again: a second request (another
+    // signal, the close box clicked twice) finds the settings already being written.
+    if (unloading_) return;
+    unloading_ = true;
+    int cancel = 0;
+    Form_Unload(cancel);
+}
+
+void frmMain::Form_Unload(int&) {
+    Visible = false;
+    Timer1.setEnabled(false);
+    Timer2.setEnabled(false);
+    Timer3.setEnabled(false);
+    Timer4.setEnabled(false);
+    Timer5.setEnabled(false);
+    ini_.WriteIni(kIniFile, kGameSection, "Sound On", BoolText(mnuSound.Checked));
+    ini_.WriteIni(kIniFile, kGameSection, "Music On", BoolText(mnuMusic.Checked));
+    // The score of an unfinished level still counts as the level's best when it beats it.
+    if (Val(Label1(5).Caption.get()) < Val(Label1(3).Caption.get()))
+        ini_.WriteIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get(),
+                      Label1(3).Caption.get());
+    MMControl1.Command("stop");
+    MMControl1.Command("close");
+    services_.End();
+}
+
+void frmMain::Form_Terminate() {
+    mnuQuit_Click();
+}
+
+}  // namespace rw

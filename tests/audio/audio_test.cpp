@@ -1,0 +1,295 @@
+// Tests of the real sound backend: the wave reader, the effect cache, and the FluidSynth
+// sequencer's file, state and position after each sequence of music commands.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audio/audio_effects.h"
+#include "audio/audio_sequencer.h"
+#include "tests/support/scoped_env.h"
+
+namespace rw::qt {
+namespace {
+
+// ---- Wave files -----------------------------------------------------------------------------
+
+QByteArray Le(std::uint32_t v, int n) {
+    QByteArray b;
+    for (int i = 0; i < n; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+QByteArray Chunk(const char* id, const QByteArray& body) {
+    QByteArray c = QByteArray(id, 4) + Le(static_cast<std::uint32_t>(body.size()), 4) + body;
+    if (body.size() % 2) c.append('\0');
+    return c;
+}
+
+QByteArray Fmt(int tag, int channels, int rate, int bits) {
+    const int frame = channels * bits / 8;
+    return Chunk("fmt ", Le(static_cast<std::uint32_t>(tag), 2) +
+                             Le(static_cast<std::uint32_t>(channels), 2) +
+                             Le(static_cast<std::uint32_t>(rate), 4) +
+                             Le(static_cast<std::uint32_t>(rate * frame), 4) +
+                             Le(static_cast<std::uint32_t>(frame), 2) +
+                             Le(static_cast<std::uint32_t>(bits), 2));
+}
+
+QByteArray Riff(const QByteArray& chunks) {
+    return "RIFF" + Le(static_cast<std::uint32_t>(4 + chunks.size()), 4) + "WAVE" + chunks;
+}
+
+TEST(WaveReader, ReadsPcmAndRefusesEverythingElse) {
+    const QByteArray pcm16(400, '\x11');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        int wantBytes;  // -1: refused
+    } cases[] = {
+        {"16-bit mono", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", pcm16)), 400},
+        {"8-bit stereo", Riff(Fmt(1, 2, 11025, 8) + Chunk("data", pcm16)), 400},
+        {"a list chunk of odd length first",
+         Riff(Chunk("LIST", QByteArray(5, 'x')) + Fmt(1, 1, 22050, 16) + Chunk("data", pcm16)),
+         400},
+        {"half a frame at the end", Riff(Fmt(1, 2, 22050, 16) + Chunk("data", pcm16 + "ab")), 400},
+        {"float samples", Riff(Fmt(3, 1, 22050, 32) + Chunk("data", pcm16)), -1},
+        {"24-bit samples", Riff(Fmt(1, 1, 22050, 24) + Chunk("data", pcm16)), -1},
+        {"six channels", Riff(Fmt(1, 6, 22050, 16) + Chunk("data", pcm16)), -1},
+        {"data before fmt", Riff(Chunk("data", pcm16) + Fmt(1, 1, 22050, 16)), -1},
+        {"no data", Riff(Fmt(1, 1, 22050, 16)), -1},
+        {"empty data", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", {})), -1},
+        {"data longer than the file", Riff(Fmt(1, 1, 22050, 16) + Chunk("data", pcm16)).left(200),
+         -1},
+        {"not RIFF", QByteArray("MThd") + QByteArray(60, '\0'), -1},
+        {"nothing", QByteArray(), -1},
+    };
+    for (const auto& c : cases) {
+        const std::optional<WaveClip> clip = ParseWave(c.bytes);
+        if (c.wantBytes < 0) {
+            EXPECT_FALSE(clip.has_value()) << c.what;
+        } else {
+            ASSERT_TRUE(clip.has_value()) << c.what;
+            EXPECT_EQ(clip->pcm.size(), c.wantBytes) << c.what;
+        }
+    }
+    const std::optional<WaveClip> stereo =
+        ParseWave(Riff(Fmt(1, 2, 11025, 8) + Chunk("data", pcm16)));
+    ASSERT_TRUE(stereo);
+    EXPECT_EQ(stereo->format.channelCount(), 2);
+    EXPECT_EQ(stereo->format.sampleRate(), 11025);
+    EXPECT_EQ(stereo->format.sampleFormat(), WaveFormat::UInt8);
+}
+
+TEST(EffectPlayer, DecodesEachGoodFileOnceAndPlaysNothingForABadOne) {
+    QTemporaryDir dir;
+    const std::string good = (dir.path() + "/good.wav").toStdString();
+    const std::string bad = (dir.path() + "/bad.wav").toStdString();
+    QFile g(QString::fromStdString(good));
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(Riff(Fmt(1, 1, 22050, 16) + Chunk("data", QByteArray(2000, '\x20'))));
+    g.close();
+    QFile b(QString::fromStdString(bad));
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("not a wave file at all");
+    b.close();
+
+    EffectPlayer player;
+    player.play(dir.path().toStdString() + "/missing.wav");
+    player.play(bad);
+    EXPECT_EQ(player.decodedCount(), 0);
+    EXPECT_FALSE(player.sounding());
+    player.play(good);
+    player.play(good);
+    player.play(good);
+    EXPECT_EQ(player.decodedCount(), 1);
+    player.shutdown();
+    EXPECT_FALSE(player.sounding());
+}
+
+// ---- The sequencer ----------------------------------------------------------------------------
+
+std::string Media(const char* name) {
+    return std::string(RILLOWEN_BUILD_DATA_DIR) + "/" + name;
+}
+
+class SequencerTest : public ::testing::Test {
+  public:
+    void SetUp() override {
+        if (!QFile::exists(QString::fromStdString(Sequencer::DefaultSoundFont())))
+            GTEST_SKIP() << "no SoundFont installed";
+    }
+    // Synthesises `seconds` of music, which moves the piece on.
+    void run(double seconds) { seq->render(static_cast<int>(seconds * Sequencer::kSampleRateHz)); }
+    void send(const char* command, const std::string& file = {}, std::int32_t from = -1) {
+        seq->command(command, file, from);
+    }
+
+    static std::unique_ptr<Sequencer> Make() {
+        return std::make_unique<Sequencer>(Sequencer::DefaultSoundFont(), Sequencer::Mode::Manual);
+    }
+    std::unique_ptr<Sequencer> seq = Make();
+    QTemporaryDir dir;
+    const std::string title = Media("Rillowen.mid");
+    const std::string giving = Media("giving.mid");
+    // The title song moves 112 quarter notes a minute: 18.7 position units a second.
+    static constexpr double kTitleUnitsPerSecond = 112.0 / 60 * 10;
+};
+
+TEST_F(SequencerTest, CommandSequencesLeaveTheDeviceInTheExpectedState) {
+    using S = Sequencer::State;
+    const struct {
+        const char* what;
+        std::function<void(SequencerTest&)> act;
+        S state;
+        const char* file;  // "title", "giving" or ""
+        int minPosition, maxPosition;
+    } cases[] = {
+        {"nothing yet", [](SequencerTest&) {}, S::Closed, "", 0, 0},
+        {"stop and close on a closed device",
+         [](SequencerTest& t) { t.send("Stop"), t.send("close"), t.send("stop"); }, S::Closed, "",
+         0, 0},
+        {"play on a closed device", [](SequencerTest& t) { t.send("Play", t.title); }, S::Closed,
+         "", 0, 0},
+        {"open a missing file",
+         [](SequencerTest& t) { t.send("Open", Media("no-such-piece.mid")); }, S::Closed, "", 0, 0},
+        {"open a file that is no MIDI file",
+         [](SequencerTest& t) { t.send("Open", Media("click.wav")); }, S::Closed, "", 0, 0},
+        {"open a damaged MIDI file",
+         [](SequencerTest& t) {
+             QFile whole(QString::fromStdString(t.title));
+             ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+             const QString cut = t.dir.path() + "/cut.mid";
+             QFile part(cut);
+             ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+             part.write(whole.readAll().left(3000));
+             part.close();
+             t.send("Open", cut.toStdString());
+         },
+         S::Closed, "", 0, 0},
+        {"open", [](SequencerTest& t) { t.send("Open", t.title); }, S::Stopped, "title", 0, 0},
+        {"any letter case",
+         [](SequencerTest& t) { t.send("oPEN", t.title), t.send("PLAY", t.title), t.run(1.0); },
+         S::Playing, "title", 16, 21},
+        {"a name in another letter case finds the piece",
+         [](SequencerTest& t) { t.send("Open", Media("rillowen.mid")); }, S::Stopped, "title", 0,
+         0},
+        {"a second open keeps the first piece",
+         [](SequencerTest& t) { t.send("Open", t.title), t.send("open", t.giving); }, S::Stopped,
+         "title", 0, 0},
+        {"play from 510 is there at once",
+         [](SequencerTest& t) { t.send("Open", t.title), t.send("Play", t.title, 510); },
+         S::Playing, "title", 510, 510},
+        {"play from 510 moves on from there",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("Play", t.title, 510), t.run(1.0);
+         },
+         S::Playing, "title", 526, 531},
+        {"stop holds the position",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("Play"), t.run(2.0), t.send("Stop"), t.run(2.0);
+         },
+         S::Stopped, "title", 34, 40},
+        {"play after stop goes on from there",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("Play"), t.run(2.0), t.send("Stop"), t.run(1.0),
+                 t.send("Play"), t.run(1.0);
+         },
+         S::Playing, "title", 53, 59},
+        {"close forgets the piece",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("Play"), t.run(1.0), t.send("close");
+         },
+         S::Closed, "", 0, 0},
+        {"nothing plays after close",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("close"), t.send("Play"), t.run(1.0);
+         },
+         S::Closed, "", 0, 0},
+        {"another piece after close",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("Play"), t.run(1.0), t.send("Stop"), t.send("Close"),
+                 t.send("Open", t.giving), t.send("Play", t.giving, 200);
+         },
+         S::Playing, "giving", 200, 200},
+        {"unknown commands change nothing",
+         [](SequencerTest& t) {
+             t.send("Open", t.title), t.send("Pause"), t.send("Seek", t.title, 100), t.send("");
+         },
+         S::Stopped, "title", 0, 0},
+        {"played to the end: stopped there",
+         [](SequencerTest& t) { t.send("Open", t.title), t.send("Play", t.title, 1700), t.run(6); },
+         S::Stopped, "title", 1700, 1800},
+        {"a start beyond the end",
+         [](SequencerTest& t) {
+             t.send("Open", t.giving), t.send("Play", t.giving, 32767), t.run(1);
+         },
+         S::Stopped, "giving", 0, 40000},
+    };
+    for (const auto& c : cases) {
+        seq = Make();
+        c.act(*this);
+        EXPECT_EQ(seq->state(), c.state) << c.what;
+        const std::string want = std::string(c.file) == "title"    ? title
+                                 : std::string(c.file) == "giving" ? giving
+                                                                   : "";
+        EXPECT_EQ(seq->openFile(), want) << c.what;
+        const std::int32_t p = seq->position();
+        EXPECT_GE(p, c.minPosition) << c.what;
+        EXPECT_LE(p, c.maxPosition) << c.what;
+        EXPECT_FALSE(seq->streaming()) << c.what;
+    }
+}
+
+TEST_F(SequencerTest, PositionFollowsTheTuneAtItsOwnTempo) {
+    send("Open", title);
+    send("Play");
+    run(3.0);
+    const double titleUnits = seq->position();
+    EXPECT_NEAR(titleUnits, 3.0 * kTitleUnitsPerSecond, 3);
+    send("Stop");
+    send("Close");
+    // The lively piece runs at 150 quarter notes a minute: more units in the same time.
+    send("Open", giving);
+    send("Play");
+    run(3.0);
+    EXPECT_NEAR(seq->position(), 3.0 * 150 / 60 * 10, 3);
+}
+
+TEST(SequencerSoundFont, AMissingSoundFontLeavesTheMusicSilentAndTheDeviceWorking) {
+    Sequencer seq{"/nonexistent/none.sf2", Sequencer::Mode::Manual};
+    seq.command("Open", Media("Rillowen.mid"), -1);
+    seq.command("Play", "", 300);
+    seq.render(Sequencer::kSampleRateHz);
+    EXPECT_EQ(seq.state(), Sequencer::State::Playing);
+    EXPECT_EQ(seq.position(), 300);
+    seq.command("stop", "", -1);
+    seq.command("close", "", -1);
+    EXPECT_EQ(seq.state(), Sequencer::State::Closed);
+    EXPECT_EQ(seq.position(), 0);
+}
+
+TEST(SequencerSoundFont, TheEnvironmentMayNameAnotherSoundFont) {
+    {
+        const ScopedEnv chosen("RILLOWEN_SOUNDFONT", "/srv/fonts/other.sf2");
+        EXPECT_EQ(Sequencer::DefaultSoundFont(), "/srv/fonts/other.sf2");
+    }
+    const ScopedEnv empty("RILLOWEN_SOUNDFONT", "");
+    EXPECT_EQ(Sequencer::DefaultSoundFont(), "/usr/share/sounds/sf2/default-GM.sf2");
+}
+
+}  // namespace
+}  // namespace rw::qt
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,299 @@
+// Tests of the Qt binding's own decisions: dialog styles, clock, labels, surfaces, fonts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLocalServer>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "audio/audio_silent.h"
+#include "desktop/label_widget.h"
+#include "desktop/main_window.h"
+#include "desktop/qt_clock.h"
+#include "desktop/qt_services.h"
+#include "desktop/single_instance.h"
+#include "desktop/surface_widget.h"
+#include "desktop/x11/display_check.h"
+#include "support/qt_test_app.h"
+#include "windows/frm_level.h"
+
+namespace rw::qt {
+namespace {
+
+class QtBinding : public ::testing::Test {
+  protected:
+    void SetUp() override { App(); }
+};
+
+TEST(MessageBoxStyle, SplitsButtonsIconAndDefault) {
+    struct Row {
+        int style, buttons, icon, defaultButton;
+    } rows[] = {
+        {0, 0, 0, 0},    {16, 0, 16, 0},  {48, 0, 48, 0}, {64, 0, 64, 0},
+        {292, 4, 32, 1}, {304, 0, 48, 1}, {4, 4, 0, 0},   {3 + 512, 3, 0, 2},
+    };
+    for (const Row& r : rows) {
+        const auto fields = QtServices::SplitStyle(r.style);
+        EXPECT_EQ(fields.buttons, r.buttons) << r.style;
+        EXPECT_EQ(fields.icon, r.icon) << r.style;
+        EXPECT_EQ(fields.defaultButton, r.defaultButton) << r.style;
+    }
+}
+
+TEST(DisplayCheck, NeedsTheDisplayOfThePlatform) {
+    EXPECT_NE(MissingDisplayReason("", "", ""), "");
+    EXPECT_EQ(MissingDisplayReason("", ":0", ""), "");
+    EXPECT_EQ(MissingDisplayReason("", "", "wayland-0"), "");
+    EXPECT_NE(MissingDisplayReason("xcb", "", "wayland-0"), "");
+    EXPECT_EQ(MissingDisplayReason("xcb:foo=1", ":3", ""), "");
+    EXPECT_NE(MissingDisplayReason("wayland", ":0", ""), "");
+    EXPECT_EQ(MissingDisplayReason("wayland;xcb", ":0", ""), "");
+    EXPECT_EQ(MissingDisplayReason("offscreen", "", ""), "");
+}
+
+TEST(AppPathChoice, PrefersInstalledThenBuildTreeThenProgramFolder) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString exe = root.path() + "/bin", build = root.path() + "/build/data";
+    QDir().mkpath(exe);
+    const std::string exeDir = exe.toStdString(), buildDir = build.toStdString();
+    EXPECT_EQ(QtServices::ChooseAppPath(exeDir, buildDir), exeDir);
+    EXPECT_EQ(QtServices::ChooseAppPath(exeDir, ""), exeDir);
+    QDir().mkpath(build);
+    EXPECT_EQ(QtServices::ChooseAppPath(exeDir, buildDir), buildDir);
+    QDir().mkpath(root.path() + "/share/rillowen");
+    EXPECT_EQ(QtServices::ChooseAppPath(exeDir, buildDir),
+              (root.path() + "/share/rillowen").toStdString());
+}
+
+TEST(LabelPlacement, RightAlignedTextTooWideStartsLeftOfTheBox) {
+    EXPECT_EQ(LabelWidget::TextLeft(Align::Left, 56, 80), 0);
+    EXPECT_EQ(LabelWidget::TextLeft(Align::Right, 56, 80), -24);
+    EXPECT_EQ(LabelWidget::TextLeft(Align::Right, 56, 30), 26);
+    EXPECT_EQ(LabelWidget::TextLeft(Align::Center, 56, 30), 13);
+}
+
+TEST_F(QtBinding, ClockTicksRepeatAndStopAndRunTheFlushHook) {
+    int flushes = 0;
+    QtClock clock([&] { ++flushes; });
+    Timer timer(clock, 15);
+    int ticks = 0;
+    timer.handler = [&] {
+        if (++ticks == 3) timer.setEnabled(false);
+    };
+    timer.setEnabled(true);
+    EXPECT_EQ(clock.activeCount(), 1);
+    QElapsedTimer waited;
+    waited.start();
+    while (ticks < 3 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(flushes, 3);
+    EXPECT_EQ(clock.activeCount(), 0);
+    QTest::qWait(60);  // a stopped timer stays stopped
+    EXPECT_EQ(ticks, 3);
+}
+
+TEST_F(QtBinding, TextIsPrintedIntoTheSurfaceAndMarkedDirty) {
+    QtServices services(std::make_unique<SilentAudio>());
+    Surface bar(200, 22, RGB(192, 192, 192));
+    bar.takeDirty();
+    services.PrintText(bar, 4, 2, "  Water", Font{90, false}, RGB(0, 0, 0));
+    const Rect dirty = bar.dirty();
+    EXPECT_FALSE(dirty.empty());
+    EXPECT_LE(dirty.left, 4);
+    int dark = 0, outside = 0;
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x) {
+            if (bar.Point(x, y) == RGB(192, 192, 192)) continue;
+            ++dark;
+            if (x < dirty.left || x >= dirty.right || y < dirty.top || y >= dirty.bottom) ++outside;
+        }
+    EXPECT_GT(dark, 0);
+    EXPECT_EQ(outside, 0);
+    // Wider text measures wider, and bold is not narrower than plain.
+    EXPECT_GT(services.textWidth("Giving Score:", Font{100, true}),
+              services.textWidth("Score:", Font{100, true}));
+    EXPECT_GE(services.textWidth("000000", Font{100, true}),
+              services.textWidth("000000", Font{100, false}));
+    EXPECT_EQ(services.textWidth("", Font{100, true}), 0);
+}
+
+TEST_F(QtBinding, SurfaceWidgetShowsExactPixelsAndTakesTheDirtyBox) {
+    Surface s(60, 40, RGB(0, 0, 128));
+    s.fillBox(10, 5, 19, 14, RGB(0, 128, 0));
+    SurfaceWidget w(s);
+    EXPECT_EQ(w.size(), QSize(60, 40));
+    s.PSet(30, 30, RGB(255, 255, 255));
+    EXPECT_FALSE(s.dirty().empty());
+    SurfaceWidget::flushAll();
+    EXPECT_TRUE(s.dirty().empty());
+    const QImage shot = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shot.pixel(0, 0) & 0xFFFFFFu, RGB(0, 0, 128));
+    EXPECT_EQ(shot.pixel(12, 7) & 0xFFFFFFu, RGB(0, 128, 0));
+    EXPECT_EQ(shot.pixel(30, 30) & 0xFFFFFFu, RGB(255, 255, 255));
+    s.resize(70, 50, 0);
+    SurfaceWidget::flushAll();
+    EXPECT_EQ(w.size(), QSize(70, 50));
+}
+
+TEST_F(QtBinding, LabelWidgetClipsRightAlignedCaptionOnTheLeft) {
+    QtServices services(std::make_unique<SilentAudio>());
+    QWidget parent;
+    parent.resize(200, 30);
+    parent.setStyleSheet("background: white");
+    Label label;
+    label.metrics = &services;
+    label.Caption = "0001234";
+    label.Alignment = Align::Right;
+    label.FontStyle = Font{100, true};
+    label.ForeColor = RGB(128, 0, 0);
+    label.DesignWidth = services.textWidth("1234", Font{100, true});
+    LabelWidget w(label, services, &parent);
+    EXPECT_EQ(w.width(), label.DesignWidth.get());
+    // What shows must be the label's own rendering of its last four characters.
+    const QImage shown = w.grab().toImage();
+    label.Caption = "1234";
+    const QImage lastFour = w.grab().toImage();
+    EXPECT_EQ(shown, lastFour);
+    label.Caption = "0001";
+    EXPECT_NE(w.grab().toImage(), lastFour);
+    // One pixel too narrow for four digits: the last three show, and no part of the fourth.
+    label.DesignWidth = services.textWidth("1234", Font{100, true}) - 1;
+    label.Caption = "0001234";
+    const QImage narrow = w.grab().toImage();
+    label.Caption = "234";
+    EXPECT_EQ(narrow, w.grab().toImage());
+    label.Left = 17;
+    label.Visible = false;
+    EXPECT_EQ(w.x(), 17);
+    EXPECT_FALSE(w.isVisibleTo(&parent));
+}
+
+TEST_F(QtBinding, SingleInstanceAnswersALaterCopyAndSurvivesACrashedOne) {
+    const QString name = QStringLiteral("rillowen-test-%1").arg(QCoreApplication::applicationPid());
+    // A socket file left by a copy that crashed: nobody listens on it.
+    {
+        QLocalServer stale;
+        ASSERT_TRUE(stale.listen(name));
+        // Closing removes the file, so make one by hand where the server kept it.
+        const QString path = stale.fullServerName();
+        stale.close();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    SingleInstance first(name);
+    int activated = 0;
+    first.onActivate = [&] { ++activated; };
+    EXPECT_FALSE(first.otherCopyRunning());
+    EXPECT_FALSE(first.otherCopyRunning());  // decided once
+
+    // The later copy blocks while it waits for the answer, so it runs on its own thread here.
+    bool laterSawOther = false;
+    std::unique_ptr<QThread> later(QThread::create([&] {
+        SingleInstance second(name);
+        laterSawOther = second.otherCopyRunning();
+        second.activateOther();
+    }));
+    later->start();
+    QElapsedTimer waited;
+    waited.start();
+    while (!later->isFinished() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    later->wait(1000);
+    EXPECT_TRUE(laterSawOther);
+    EXPECT_EQ(activated, 1);
+}
+
+QAction* ActionNamed(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+TEST_F(QtBinding, MenuItemsFollowTheGameAndQtNeverKeepsItsOwnCheckMark) {
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
+    MainWindow window(t.form, t.services);
+    ASSERT_EQ(window.menuFor(t.form.mnuGame), window.menuFor(t.form.mnuGame));  // built once
+    QMenu* options = window.menuFor(t.form.mnuOptions);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->title(), QStringLiteral("&Options"));
+    QAction* sound = ActionNamed(options, QStringLiteral("&Sound"));
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->shortcut(), QKeySequence(Qt::Key_F5));
+    ASSERT_TRUE(t.form.mnuSound.Checked.get());
+    EXPECT_TRUE(sound->isChecked());
+
+    // A handler that leaves the check mark alone: Qt's own toggle must not stick.
+    int clicks = 0;
+    t.form.mnuSound.Click = [&] { ++clicks; };
+    sound->trigger();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(sound->isChecked());
+    // A handler that takes it off: the menu shows it off.
+    t.form.mnuSound.Click = [&] { t.form.mnuSound.Checked = false; };
+    sound->trigger();
+    EXPECT_FALSE(sound->isChecked());
+    // Changes of the model reach the menu without any click.
+    t.form.mnuSound.Checked = true;
+    EXPECT_TRUE(sound->isChecked());
+    t.form.mnuSound.Enabled = false;
+    EXPECT_FALSE(sound->isEnabled());
+    EXPECT_TRUE(sound->icon().isNull());
+    t.form.mnuSound.PictureIndex = 5;
+    EXPECT_FALSE(sound->icon().isNull());
+
+    // The difficulty submenu and the separators keep the game's order.
+    QMenu* difficulty = window.menuFor(t.form.mnuDiff);
+    ASSERT_NE(difficulty, nullptr);
+    QStringList captions;
+    for (QAction* a : difficulty->actions()) captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Easy", "&Medium", "&Hard"}));
+    QMenu* game = window.menuFor(t.form.mnuGame);
+    ASSERT_EQ(game->actions().size(), 7);
+    EXPECT_TRUE(game->actions().at(2)->isSeparator());
+    EXPECT_TRUE(game->actions().at(5)->isSeparator());
+
+    t.form.Caption = "Caption test";
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Caption test"));
+    t.form.Command1.Enabled = false;
+    t.form.Picture2(1).BorderStyle = 1;
+    t.form.Picture2(1).Left = 9;
+    t.form.Picture2(1).Top = 33;
+    t.form.Picture2(3).Top = 99;  // the queue lies over the button until the window is laid out
+    const QWidget* button = window.board()->childAt(9 + 25, 33 + 25);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->geometry(), QRect(9, 33, 50, 50));
+}
+
+// A game window shown modally holds its caller until the window is hidden, while timers of the
+// game go on ticking behind it.
+TEST_F(QtBinding, ShowModalReturnsOnceTheWindowHidesAndTimersTickMeanwhile) {
+    QtServices services(std::make_unique<SilentAudio>());
+    QtClock clock;
+    frmLevel form(services, clock);
+    QWidget window;
+    services.registerWindow(form, &window);
+    Timer ticker(clock, 10);
+    int ticks = 0;
+    ticker.handler = [&] {
+        if (++ticks == 5) window.hide();
+    };
+    ticker.setEnabled(true);
+    services.ShowModal(form);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
+
+    frmLevel unknown(services, clock);  // a window without a widget is not shown and does not block
+    services.ShowModal(unknown);
+}
+
+}  // namespace
+}  // namespace rw::qt

@@ -1,0 +1,218 @@
+// Tests of the help viewer, the About window and program starts on the real toolkit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include "audio/audio_silent.h"
+#include "desktop/about_window.h"
+#include "desktop/help_viewer.h"
+#include "desktop/qt_services.h"
+#include "game/companions.h"
+#include "media/help_index.h"
+#include "support/qt_test_app.h"
+
+namespace rw::qt {
+namespace {
+
+const QString kHelp = QStringLiteral(RILLOWEN_BUILT_HELP);
+
+class HelpAboutBinding : public ::testing::Test {
+  protected:
+    void SetUp() override { App(); }
+};
+
+// A stand-in for the companion browser: it notes each start in a file beside itself.
+QString WriteStub(const QString& folder) {
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/vendelgames");
+    QFile stub(path);
+    EXPECT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write("#!/bin/sh\necho started >> \"${0%/*}/started.txt\"\n");
+    stub.close();
+    stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+bool WaitForFile(const QString& path) {
+    const QDeadlineTimer deadline(5000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired()) QTest::qWait(20);
+    return QFileInfo::exists(path);
+}
+
+TEST_F(HelpAboutBinding, ProgramsStartLiterallyAndMissingOnesFail) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    QtServices services(std::make_unique<SilentAudio>());
+    // Blanks, quotes and shell characters are part of the folder's name, nothing more.
+    const QString folder =
+        root.path() + QStringLiteral("/Vendel Games 'web' \"x\"; touch pwned; $(touch pwned2) |&");
+    const QString stub = WriteStub(folder);
+    ASSERT_TRUE(services.StartProgram(stub.toStdString(), {}));
+    EXPECT_TRUE(WaitForFile(folder + QStringLiteral("/started.txt")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("pwned2")));
+    EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/pwned")));
+
+    EXPECT_FALSE(services.StartProgram(
+        (root.path() + QStringLiteral("/gone/vendelgames")).toStdString(), {}));
+    QFile plain(root.path() + QStringLiteral("/not-a-program"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(services.StartProgram(plain.fileName().toStdString(), {}));
+}
+
+TEST_F(HelpAboutBinding, HelpViewerOpensEachCommandsPage) {
+    HelpViewer viewer;
+    const QString file = kHelp + QStringLiteral("/index.html");
+
+    viewer.showCommand(file, kHelpContents, QString());
+    EXPECT_FALSE(viewer.onSearchPage());
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(viewer.browser()->documentTitle(), QStringLiteral("Rillowen Help Contents"));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rillowen Help"));
+
+    viewer.showCommand(file, kHelpOnHelp, QString());
+    EXPECT_EQ(viewer.browser()->source().fileName(), QString::fromLatin1(kHelpOnHelpPage));
+
+    // The empty key: the search page with an empty field and every topic listed.
+    viewer.showCommand(file, kHelpPartialKey, QString());
+    EXPECT_TRUE(viewer.onSearchPage());
+    EXPECT_TRUE(viewer.searchField()->text().isEmpty());
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rillowen Help - Search"));
+    EXPECT_EQ(viewer.topicList()->count(),
+              static_cast<int>(MatchTopics(ReadHelpFolder(kHelp.toStdString()), "").size()));
+    const int everyTopic = viewer.topicList()->count();
+    EXPECT_GT(everyTopic, 10);
+
+    QTest::keyClicks(viewer.searchField(), QStringLiteral("basin"));
+    QStringList titles;
+    for (int i = 0; i < viewer.topicList()->count(); ++i)
+        titles << viewer.topicList()->item(i)->text();
+    EXPECT_TRUE(titles.contains(QStringLiteral("Basins"))) << titles.join(", ").toStdString();
+    EXPECT_LT(titles.size(), everyTopic);  // the key narrows the list
+    viewer.topicList()->setCurrentRow(static_cast<int>(titles.indexOf(QStringLiteral("Basins"))));
+    QTest::keyClick(viewer.searchField(), Qt::Key_Return);
+    EXPECT_FALSE(viewer.onSearchPage());
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("basins.html"));
+    EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Rillowen Help - Basins"));
+}
+
+TEST_F(HelpAboutBinding, BackAndForwardWalkThePagesSeen) {
+    HelpViewer viewer;
+    viewer.showCommand(kHelp + QStringLiteral("/index.html"), kHelpContents, QString());
+    EXPECT_FALSE(viewer.backButton()->isEnabled());
+    viewer.browser()->setSource(QUrl::fromLocalFile(kHelp + QStringLiteral("/scoring.html")));
+    ASSERT_TRUE(viewer.backButton()->isEnabled());
+    viewer.backButton()->click();
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("index.html"));
+    ASSERT_TRUE(viewer.forwardButton()->isEnabled());
+    viewer.forwardButton()->click();
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("scoring.html"));
+    // The keys the help page names for the same.
+    QTest::keyClick(viewer.browser(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("index.html"));
+    QTest::keyClick(viewer.browser(), Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("scoring.html"));
+}
+
+TEST_F(HelpAboutBinding, EveryPictureOfEveryBuiltPageLoads) {
+    HelpViewer viewer;
+    const auto pages = ReadHelpFolder(kHelp.toStdString());
+    ASSERT_FALSE(pages.empty());
+    int pictures = 0;
+    for (const HelpPage& page : pages) {
+        const QUrl url =
+            QUrl::fromLocalFile(kHelp + QLatin1Char('/') + QString::fromStdString(page.file));
+        viewer.browser()->setSource(url);
+        for (const std::string& src : page.images) {
+            const QVariant data = viewer.browser()->loadResource(
+                QTextDocument::ImageResource, url.resolved(QUrl(QString::fromStdString(src))));
+            const QImage image = QImage::fromData(data.toByteArray());
+            EXPECT_FALSE(image.isNull()) << page.file << ": " << src;
+            ++pictures;
+        }
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+TEST_F(HelpAboutBinding, AMissingHelpFileIsReportedByTheViewer) {
+    HelpViewer viewer;
+    viewer.showCommand(QStringLiteral("/nonexistent/help/index.html"), kHelpPartialKey, QString());
+    EXPECT_FALSE(viewer.onSearchPage());
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("cannot be found")));
+}
+
+class AboutBinding : public HelpAboutBinding {
+  protected:
+    void SetUp() override {
+        HelpAboutBinding::SetUp();
+        ASSERT_TRUE(config.isValid());
+    }
+    QTemporaryDir config;
+    QtServices services{std::make_unique<SilentAudio>()};
+    IniStore ini{config.path().toStdString()};
+    Control owner;
+    Property<std::string> caption{&owner, "Vendel Games - Rillowen"};
+};
+
+TEST_F(AboutBinding, ShowsTheFormAndItsLinkStartsTheCompanion) {
+    QTemporaryDir web;
+    const QString folder = web.path() + QStringLiteral("/Vendel Web; $(touch pwned)");
+    WriteStub(folder);
+    ini.WriteIni(kIniFile, kWebSection, "Path", folder.toStdString());
+    frmAbout form(services, ini, caption);
+    AboutWindow window(form, services);
+    services.registerWindow(form, &window);
+
+    bool clicked = false;
+    QTimer::singleShot(50, &window, [&] {
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("About Vendel Games - Rillowen"));
+        EXPECT_TRUE(window.link()->isEnabled());
+        EXPECT_EQ(window.link()->text(), QString::fromLatin1(kMakerWebAddress));
+        EXPECT_EQ(window.sysInfoButton()->text(), QStringLiteral("&System Info..."));
+        QTest::mouseClick(window.link(), Qt::LeftButton);
+        clicked = WaitForFile(folder + QStringLiteral("/started.txt"));
+        window.okButton()->click();
+    });
+    form.Show();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(form.loaded());
+}
+
+TEST_F(AboutBinding, WithoutAPathTheLinkIsGreyedAndInert) {
+    frmAbout form(services, ini, caption);
+    AboutWindow window(form, services);
+    services.registerWindow(form, &window);
+    int boxesOpened = 0;
+    QTimer::singleShot(50, &window, [&] {
+        EXPECT_FALSE(window.link()->isEnabled());
+        EXPECT_EQ(window.link()->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseClick(window.link(), Qt::LeftButton);
+        // Nothing opened a box: the window is still the active modal one. Escape closes it.
+        boxesOpened = QApplication::activeModalWidget() == &window ? 0 : 1;
+        QTest::keyClick(&window, Qt::Key_Escape);
+    });
+    form.Show();
+    EXPECT_EQ(boxesOpened, 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(form.loaded());
+}
+
+}  // namespace
+}  // namespace rw::qt

@@ -1,0 +1,47 @@
+// The splash window: the title picture at start-up, later the game-over banner.
+#pragma once
+
+#include "toolkit/controls.h"
+#include "toolkit/services.h"
+#include "toolkit/surface.h"
+#include "toolkit/timer.h"
+
+namespace rw {
+
+class frmMain;
+
+class frmSplash : public Control {
+  public:
+    frmSplash(Services& services, Clock& clock, frmMain& main);
+    frmSplash(const frmSplash&) = delete;
+    frmSplash& operator=(const frmSplash&) = delete;
+
+    Property<bool> Visible{this, false};
+    Property<int> Left{this};
+    Property<int> Top{this};
+    Property<int> Width{this, 407};
+    Property<int> Height{this, 307};
+    Surface Picture;             // the title artwork, 407 x 307
+    ControlArray<Label> Label1;  // 0 "GAME  OVER" in yellow, 1 its red shadow
+    Timer Timer1;                // 7 s, enabled when the window loads
+    // The banner's font, 18-point bold.
+    static constexpr Font kBannerFont{180, true};
+
+    // Shows the window, loading it first if needed.
+    void Show();
+
+    void Form_Load();
+    void Form_Click();
+    void Form_KeyPress(int KeyAscii);
+    void Timer1_Timer();
+    // Called when the main window's set-up has ended: a dismissal that came before goes now.
+    void MainWindowLoaded();
+
+  private:
+    Services& services_;
+    frmMain& main_;
+    bool loaded_ = false;
+    bool dismissHeld_ = false;
+};
+
+}  // namespace rw

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "audio/audio_backend.h"
 #include "audio/audio_effects.h"
+#include "audio/audio_module.h"
 #include "audio/audio_sequencer.h"
 
 namespace rw::qt {

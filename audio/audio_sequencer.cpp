@@ -16,9 +16,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "audio/audio_module.h"
 #include "audio/audio_rendition.h"
 #include "audio/live_synth.h"
-#include "audio/module_entry.h"
 
 namespace rw::qt {
 

@@ -1,7 +1,7 @@
 // A sound backend that counts the real output devices but plays nothing yet.
 #pragma once
 
-#include "audio/audio_backend.h"
+#include "audio/audio_module.h"
 
 namespace rw::qt {
 

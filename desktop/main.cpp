@@ -16,7 +16,6 @@
 
 #include "art/sprites.h"
 #include "desktop/about_window.h"
-#include "desktop/audio_module.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/help_viewer.h"
 #include "desktop/high_window.h"
@@ -27,6 +26,7 @@
 #include "desktop/qt_services.h"
 #include "desktop/session_end.h"
 #include "desktop/single_instance.h"
+#include "desktop/sound_loader.h"
 #include "desktop/splash_window.h"
 #include "desktop/surface_widget.h"
 #include "desktop/x11/display_check.h"

@@ -25,7 +25,7 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "desktop/audio_module.h"
+#include "desktop/sound_loader.h"
 #include "settings/settings.h"
 
 #ifndef RILLOWEN_BUILD_DATA_DIR

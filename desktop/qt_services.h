@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "audio/audio_backend.h"
+#include "audio/audio_module.h"
 #include "desktop/single_instance.h"
 #include "toolkit/services.h"
 

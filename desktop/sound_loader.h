@@ -1,10 +1,10 @@
-// The sound backend is a module of its own, loaded at the first sound call: the multimedia
-// stack, the sound server's client library and all they bring stay out of the program's start.
+// Loading the sound module, at the first sound call: the sound server's client library and all
+// it brings stay out of the program's start.
 #pragma once
 
 #include <memory>
 
-#include "audio/audio_backend.h"
+#include "audio/audio_module.h"
 
 namespace rw::qt {
 
@@ -17,11 +17,7 @@ class NoAudio : public AudioBackend {
     std::int32_t sequencerPosition() override { return 0; }
 };
 
-// The name the module's maker is exported under; it returns a backend the caller owns.
-inline constexpr char kAudioModuleMaker[] = "rillowen_make_audio";
-using AudioModuleMaker = AudioBackend* (*)();
-
-// Loads the sound module (see module_entry.h) and makes its backend; nullptr when there is no
+// Loads the sound module (see audio/audio_module.h) and makes its backend; nullptr when there is no
 // usable module.
 std::unique_ptr<AudioBackend> LoadAudioModule();
 

@@ -1,7 +1,7 @@
 // Loading the sound module.
-#include "desktop/audio_module.h"
+#include "desktop/sound_loader.h"
 
-#include "audio/module_entry.h"
+#include "audio/audio_module.h"
 
 namespace rw::qt {
 

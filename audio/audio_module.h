@@ -1,13 +1,15 @@
-// The program's modules, and how one is found: beside the program in a build tree, else in the
-// installed library folder relative to the program, so a moved tree still finds its own. Only
-// these two full paths are tried, never the library search path or anything from the environment.
+// The sound module's seam, the one header of audio/ the desktop program includes: the backend it
+// talks to (wave effects, the MIDI sequencer, the device count), the name the module exports its
+// maker under, and how the program's modules are found.
 #pragma once
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifndef RILLOWEN_MODULE_DIR
@@ -16,6 +18,27 @@
 
 namespace rw::qt {
 
+// QtServices forwards every sound call here, so a real player can replace the silent one
+// without touching the rest of the binding.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    virtual int waveOutDeviceCount() = 0;
+    virtual void playWave(const std::string& path, int flags) = 0;
+    virtual void sequencerCommand(const std::string& command, const std::string& fileName,
+                                  std::int32_t from) = 0;
+    virtual std::int32_t sequencerPosition() = 0;
+    // Ends every sound and lets the audio streams go; later calls stay silent.
+    virtual void shutdown() {}
+};
+
+// The name the module's maker is exported under; it returns a backend the caller owns.
+inline constexpr char kAudioModuleMaker[] = "rillowen_make_audio";
+using AudioModuleMaker = AudioBackend* (*)();
+
+// The program's modules are found beside the program in a build tree, else in the installed
+// library folder relative to the program, so a moved tree still finds its own. Only these two
+// full paths are tried, never the library search path or anything from the environment.
 // The entry point `entry` of the module named `file`; null when there is no usable module. A
 // module found stays loaded for the rest of the run: the code of what it makes lives in it.
 inline QFunctionPointer ModuleEntry(const QString& file, const char* entry) {

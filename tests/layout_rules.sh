@@ -1,0 +1,44 @@
+#!/bin/bash
+# The include rules of the source folders: the game never sees Qt, X11 or the sound libraries,
+# the desktop program reaches the sound module only through its seam header, and each folder
+# includes only the folders below it. Prints every include that breaks a rule; fails if any does.
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+broken=0
+
+# The folders that may include a project header from `folder`: "folder: allowed folders".
+rules=(
+    "toolkit: toolkit"
+    "settings: settings"
+    "art: art toolkit board/colours.h"
+    "game: game toolkit settings art board levels scores windows media"
+    "board: board toolkit settings art game levels scores windows media"
+    "levels: levels toolkit settings art board game scores windows media"
+    "scores: scores toolkit settings art board game levels windows media"
+    "windows: windows toolkit settings art board game levels scores media"
+    "media: media toolkit settings art board game levels scores windows"
+    "audio: audio"
+    "desktop: desktop toolkit settings art board game levels scores windows media audio/audio_module.h"
+)
+# System headers only the desktop program and the sound module may include.
+platform='^#include <(Q[A-Za-z]*|qpa/|xcb/|X11/|pulse/|fluidsynth)'
+
+for rule in "${rules[@]}"; do
+    folder=${rule%%:*}
+    allowed=(${rule#*:})
+    while IFS= read -r -d '' file; do
+        while IFS= read -r line; do
+            [[ $line =~ ^#include\ \"([^\"]+)\" ]] && header=${BASH_REMATCH[1]}
+            ok=0
+            for a in "${allowed[@]}"; do
+                [[ $header == "$a" || $header == "$a"/* ]] && ok=1
+            done
+            [ $ok = 1 ] || { echo "$file: $line"; broken=1; }
+        done < <(grep -E '^#include "' "$file")
+        if [[ $folder != audio && $folder != desktop ]]; then
+            grep -HnE "$platform" "$file" && broken=1
+        fi
+    done < <(find "$folder" -name '*.cpp' -print0 -o -name '*.h' -print0)
+done
+[ $broken = 0 ] && echo "include rules hold"
+exit $broken

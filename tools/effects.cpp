@@ -308,6 +308,36 @@ Bytes WaveFile(const std::vector<float>& samples, int rateHz) {
     return b;
 }
 
+WaveSound ReadWaveFile(const Bytes& b) {
+    const auto le = [&b](std::size_t at, int n) {
+        std::uint32_t v = 0;
+        for (int i = n - 1; i >= 0; --i) v = (v << 8) | b[at + static_cast<std::size_t>(i)];
+        return v;
+    };
+    const auto tag = [&b](std::size_t at, const char* t) {
+        return std::equal(t, t + 4, b.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    WaveSound out;
+    if (b.size() < 12 || !tag(0, "RIFF") || !tag(8, "WAVE")) return {};
+    bool pcm16 = false;
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::size_t size = le(at + 4, 4), body = at + 8;
+        if (size > b.size() - body) return {};
+        if (tag(at, "fmt ") && size >= 16) {
+            pcm16 = le(body, 2) == 1 && le(body + 14, 2) == 16;
+            out.channels = static_cast<int>(le(body + 2, 2));
+            out.rateHz = static_cast<int>(le(body + 4, 4));
+        } else if (tag(at, "data")) {
+            if (!pcm16 || out.channels < 1 || out.rateHz < 1) return {};
+            for (std::size_t i = body; i + 1 < body + size; i += 2)
+                out.samples.push_back(static_cast<std::int16_t>(le(i, 2)) / 32768.0f);
+            return out;
+        }
+        at = body + size + (size & 1);
+    }
+    return {};
+}
+
 const std::vector<std::string>& EffectNames() {
     static const std::vector<std::string> names = {"click",  "water",   "bonus", "bird",
                                                    "flower", "explode", "clap"};

@@ -27,6 +27,14 @@ constexpr int kTicksPerPositionUnit = kTicksPerQuarter / 10;
 // A whole effect: samples in [-1, 1] at kEffectRateHz, written out as a wave file.
 Bytes WaveFile(const std::vector<float>& samples, int rateHz);
 
+// The samples of a 16-bit PCM wave file, interleaved, in [-1, 1]; empty when the bytes are no
+// such file.
+struct WaveSound {
+    int channels = 0, rateHz = 0;
+    std::vector<float> samples;
+};
+WaveSound ReadWaveFile(const Bytes& bytes);
+
 // The seven effects, by name without extension: "click", "water", "bonus", "bird", "flower",
 // "explode", "clap".
 std::vector<float> SynthesiseEffect(const std::string& name);

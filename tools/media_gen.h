@@ -17,6 +17,9 @@ struct MediaFile {
 
 // Effects are mono, 16-bit, at this rate.
 constexpr int kEffectRateHz = 22050;
+// No effect reaches above this, even between its samples: the songs peak at about 0.50 of full
+// scale, so an effect over the loudest moment of the music still does not clip.
+constexpr double kEffectPeakCeiling = 0.47;
 
 // MIDI ticks per quarter note of both songs.
 constexpr int kTicksPerQuarter = 480;

@@ -7,7 +7,9 @@ namespace rw::qt {
 
 void ApplyLiveSynthSettings(fluid_settings_t* settings) {
     fluid_settings_setnum(settings, "synth.sample-rate", double{kSynthRateHz});
-    fluid_settings_setnum(settings, "synth.gain", 1.0);
+    // Two decibels under unity: the songs then peak at about half of full scale, which leaves the
+    // effects room to sound over them without clipping or being squeezed.
+    fluid_settings_setnum(settings, "synth.gain", 0.8);
     fluid_settings_setint(settings, "synth.polyphony", 128);
     fluid_settings_setint(settings, "synth.cpu-cores", 1);
     fluid_settings_setint(settings, "synth.chorus.active", 0);

@@ -17,6 +17,9 @@ struct MediaFile {
 
 // Effects are mono, 16-bit, at this rate.
 constexpr int kEffectRateHz = 22050;
+// No effect reaches above this, even between its samples: the songs peak at about 0.50 of full
+// scale, so an effect over the loudest moment of the music still does not clip.
+constexpr double kEffectPeakCeiling = 0.47;
 
 // MIDI ticks per quarter note of both songs.
 constexpr int kTicksPerQuarter = 480;
@@ -26,6 +29,14 @@ constexpr int kTicksPerPositionUnit = kTicksPerQuarter / 10;
 
 // A whole effect: samples in [-1, 1] at kEffectRateHz, written out as a wave file.
 Bytes WaveFile(const std::vector<float>& samples, int rateHz);
+
+// The samples of a 16-bit PCM wave file, interleaved, in [-1, 1]; empty when the bytes are no
+// such file.
+struct WaveSound {
+    int channels = 0, rateHz = 0;
+    std::vector<float> samples;
+};
+WaveSound ReadWaveFile(const Bytes& bytes);
 
 // The seven effects, by name without extension: "click", "water", "bonus", "bird", "flower",
 // "explode", "clap".

@@ -1,8 +1,10 @@
 // Tests of the generated effects and songs: valid wave and MIDI files read back byte by byte,
-// the same bytes on every run, and the bar grid the music positions of the game rely on.
+// the same bytes on every run, the effects' loudness and cleanliness against the music, and the
+// bar grid the music positions of the game rely on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/loudness.h"
 #include "tools/media_gen.h"
 
 namespace rw::test {
@@ -97,7 +100,7 @@ TEST(MediaFiles, EffectsAreShortLoudMono16BitWaveFiles) {
         EXPECT_LE(seconds, 1.5);
         int peak = 0;
         for (int v : s) peak = std::max(peak, std::abs(v));
-        EXPECT_GE(peak, 16000) << "too quiet";
+        EXPECT_GE(peak, 3000) << "too quiet";
         EXPECT_LT(peak, 32767) << "clipped";
         // It sounds at once: something within the first 20 ms; and it ends in silence.
         const auto ms = [](int n) {
@@ -120,7 +123,9 @@ TEST(MediaFiles, EachEffectSoundsInItsOwnRegister) {
         const char* name;
         double lowHz, highHz;
     } cases[] = {
-        {"explode", 80, 600},   {"water", 700, 2500}, {"click", 1000, 4000}, {"bonus", 1000, 3000},
+        // The blast has its body in the middle range (what small loudspeakers play) over a
+        // rumble: the lowest of the effects, but no longer a rumble alone.
+        {"explode", 300, 1200}, {"water", 700, 2500}, {"click", 1000, 4000}, {"bonus", 1000, 3000},
         {"flower", 1000, 3000}, {"clap", 1500, 4500}, {"bird", 3000, 7000},
     };
     for (const auto& c : cases) {
@@ -144,6 +149,103 @@ TEST(MediaFiles, EachEffectSoundsInItsOwnRegister) {
         EXPECT_GE(hz, c.lowHz) << c.name;
         EXPECT_LE(hz, c.highHz) << c.name;
     }
+}
+
+// The title song's integrated loudness as the build renders it: the level the effects are set
+// against.
+constexpr double kMusicLufs = -19.0;
+
+media::WaveSound Effect(const std::string& name) {
+    return media::ReadWaveFile(File(name + ".wav"));
+}
+
+// How loud each effect sounds against the music, by what it is for: the loudest 400 ms of it, on
+// both loudspeakers as the sound server plays it, beside the music's loudness.
+TEST(MediaFiles, EachEffectSitsAtItsLoudnessAgainstTheMusic) {
+    const struct {
+        const char* name;
+        double lowLu, highLu;  // relative to the music
+    } cases[] = {
+        {"click", -9, -7},    // under the music: heard hundreds of times an evening
+        {"bonus", -6, -4},    // a chime that restarts many times a pass
+        {"bird", -5, -3},     // the goal met, never shrill
+        {"flower", -4, -2},   // the speed button, the garden growing
+        {"explode", -3, -1},  // a blast
+        {"water", 0.5, 2.5},  // the spill: above the music
+        {"clap", 0.5, 2.5},   // the Top Ten applause: above the music
+    };
+    for (const auto& c : cases) {
+        const media::WaveSound sound = Effect(c.name);
+        const double lufs =
+            media::MeasureMonoOnTwoSpeakers(sound.samples, sound.rateHz).momentaryLufs;
+        EXPECT_GE(lufs, kMusicLufs + c.lowLu) << c.name;
+        EXPECT_LE(lufs, kMusicLufs + c.highLu) << c.name;
+    }
+}
+
+// Each file starts and ends in silence, carries no offset (either would click as it starts or is
+// cut), stays under the ceiling that leaves the music its room, and puts its energy where a
+// loudspeaker plays it.
+TEST(MediaFiles, EffectsStartAndEndInSilenceWithoutOffsetOrClipping) {
+    const struct {
+        const char* name;
+        double mostBelow150Hz;
+        double least200To2kHz;
+    } cases[] = {
+        {"click", 0.02, 0.5},  {"water", 0.02, 0.5},  {"bonus", 0.02, 0.3}, {"bird", 0.02, 0},
+        {"flower", 0.02, 0.5}, {"explode", 0.3, 0.5}, {"clap", 0.02, 0.3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const media::WaveSound sound = Effect(c.name);
+        ASSERT_EQ(sound.channels, 1);
+        const media::SoundFigures f = media::Measure(sound.samples, 1, sound.rateHz);
+        EXPECT_LE(std::fabs(f.first), 0.01);
+        EXPECT_LE(std::fabs(f.last), 0.01);
+        EXPECT_LE(std::fabs(f.dc), 0.002);
+        EXPECT_LE(f.truePeak, media::kEffectPeakCeiling);
+        EXPECT_LE(f.shareBelow150Hz, c.mostBelow150Hz);
+        EXPECT_GE(f.share200To2kHz, c.least200To2kHz);
+    }
+}
+
+// The songs the build rendered leave the effects their room: the loudest effect over the
+// loudest moment of either song stays under full scale, and the music is as loud as the effects
+// were levelled against.
+TEST(MediaFiles, EffectsOverTheRenderedSongsNeverClip) {
+    for (const char* song : {"Rillowen.mid.pcm", "giving.mid.pcm"}) {
+        std::ifstream in(std::string(RILLOWEN_BUILD_DATA) + "/" + song, std::ios::binary);
+        if (!in) GTEST_SKIP() << "the build rendered no songs (no SoundFont)";
+        const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        constexpr std::size_t kHeader = 32;  // the rendition's header: samples follow, stereo
+        ASSERT_GT(bytes.size(), kHeader);
+        const auto rate = static_cast<double>(Le(bytes, 16, 4));
+        std::vector<float> pcm;
+        for (std::size_t at = kHeader; at + 1 < bytes.size(); at += 2)
+            pcm.push_back(static_cast<std::int16_t>(Le(bytes, at, 2)) / 32768.0f);
+        const media::SoundFigures music = media::Measure(pcm, 2, rate);
+        double loudestEffect = 0;
+        for (const std::string& name : media::EffectNames()) {
+            const media::WaveSound effect = Effect(name);
+            loudestEffect = std::max(loudestEffect, media::TruePeak(effect.samples, 1));
+        }
+        EXPECT_LT(music.truePeak + loudestEffect, 0.99) << song;
+        EXPECT_NEAR(music.integratedLufs, kMusicLufs, 1.0) << song;
+    }
+}
+
+TEST(MediaFiles, WaveFilesReadBackAsWritten) {
+    const std::vector<float> samples = {0.0f, 0.5f, -0.25f, 1.0f, -1.0f};
+    const media::WaveSound back = media::ReadWaveFile(media::WaveFile(samples, 8000));
+    EXPECT_EQ(back.channels, 1);
+    EXPECT_EQ(back.rateHz, 8000);
+    ASSERT_EQ(back.samples.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_NEAR(back.samples[i], samples[i], 1.0 / 32767);
+    Bytes cut = media::WaveFile(samples, 8000);
+    cut.resize(cut.size() - 4);  // the data chunk says more than there is
+    EXPECT_TRUE(media::ReadWaveFile(cut).samples.empty());
+    EXPECT_TRUE(media::ReadWaveFile(Bytes(44, 0)).samples.empty());
 }
 
 // ---- MIDI files ---------------------------------------------------------------------------

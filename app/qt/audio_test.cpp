@@ -1,4 +1,4 @@
-// Tests of the real sound backend: the wave reader, the effect cache, and the FluidSynth
+// Tests of the real sound backend: the wave reader, the effect cache, the fades, and the FluidSynth
 // sequencer's file, state and position after each sequence of music commands.
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "app/qt/audio_effects.h"
+#include "app/qt/audio_fade.h"
 #include "app/qt/audio_sequencer.h"
 #include "tests/support/scoped_env.h"
 
@@ -112,6 +114,57 @@ TEST(EffectPlayer, DecodesEachGoodFileOnceAndPlaysNothingForABadOne) {
     EXPECT_EQ(player.decodedCount(), 1);
     player.shutdown();
     EXPECT_FALSE(player.sounding());
+}
+
+// ---- Fades
+// ---------------------------------------------------------------------------------------
+
+std::vector<std::int16_t> Constant(std::size_t frames, int channels, std::int16_t value) {
+    return std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels), value);
+}
+
+TEST(Fade, RampsFallToSilenceAndRiseToFullWithoutAStep) {
+    constexpr std::int16_t kFull = 20000;
+    constexpr std::size_t kRamp = 110;  // 5 ms at 22050 frames a second
+    for (const int channels : {1, 2}) {
+        for (const bool rising : {false, true}) {
+            std::vector<std::int16_t> s = Constant(300, channels, kFull);
+            ApplyRamp(s.data(), 300, channels, 0, kRamp, rising);
+            const auto at = [&](std::size_t frame, int c) {
+                return s[frame * static_cast<std::size_t>(channels) + c];
+            };
+            int largest = 0;
+            for (std::size_t f = 1; f < 300; ++f) {
+                for (int c = 0; c < channels; ++c) {
+                    EXPECT_EQ(at(f, c), at(f, 0)) << "channels move together";
+                    largest = std::max(largest, std::abs(at(f, c) - at(f - 1, c)));
+                    if (rising) {
+                        EXPECT_GE(at(f, c), at(f - 1, c)) << f;
+                    } else {
+                        EXPECT_LE(at(f, c), at(f - 1, c)) << f;
+                    }
+                }
+            }
+            // A raised cosine's steepest step over 110 frames: full * pi / 2 / 110.
+            EXPECT_LE(largest, kFull * 1.58 / kRamp) << channels << rising;
+            EXPECT_LT(std::abs(at(0, 0) - (rising ? 0 : kFull)), kFull / 100) << "starts there";
+            EXPECT_EQ(at(kRamp, 0), rising ? kFull : 0) << "ends there";
+            EXPECT_EQ(at(299, 0), rising ? kFull : 0) << "and stays";
+        }
+    }
+}
+
+TEST(Fade, ARampSpreadOverChunksIsTheSameRamp) {
+    // The stream is fed in chunks of whatever size the server asks for.
+    std::vector<std::int16_t> whole = Constant(200, 2, -15000);
+    ApplyRamp(whole.data(), 200, 2, 0, 160, true);
+    std::vector<std::int16_t> pieces = Constant(200, 2, -15000);
+    std::size_t done = 0;
+    for (const std::size_t n : {1, 37, 100, 62}) {
+        ApplyRamp(pieces.data() + done * 2, n, 2, done, 160, true);
+        done += n;
+    }
+    EXPECT_EQ(pieces, whole);
 }
 
 // ---- The sequencer ----------------------------------------------------------------------------

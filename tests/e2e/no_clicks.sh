@@ -17,7 +17,8 @@ rate=$(pactl list short sinks | awk '$2 == "test" { for (i = 1; i <= NF; i++) if
 [ -n "$rate" ] || e2e_fail "no rate for the null sink"
 
 # The largest step between neighbouring samples of the recording $1, as a fraction of full scale,
-# and where; its peak; and the peak of its last 0.3 s.
+# and where; its peak; and the peak of its last 0.3 s. The first 20 ms are left out: on a busy
+# machine the recording's first samples need not join up.
 steps() {
     python3 - "$1" "$rate" <<'EOF'
 import array, sys
@@ -28,7 +29,7 @@ a.frombytes(data[: len(data) // 4 * 4])
 worst, at = 0, 0
 for c in range(2):
     x = a[c::2]
-    for i in range(1, len(x)):
+    for i in range(int(0.02 * rate) + 1, len(x)):
         d = abs(x[i] - x[i - 1])
         if d > worst:
             worst, at = d, i

@@ -10,9 +10,13 @@ RealAudio::~RealAudio() {
 }
 
 int RealAudio::waveOutDeviceCount() {
-    const int count = SoundOutputCount();
-    // No output at all: the game runs silent, and no synthesiser or stream is ever made.
-    if (count == 0) down_ = true;
+    // Asked on the connection the effects then play on, so the first effect needs no handshake.
+    const int count = DeviceCount(effects());
+    if (count == 0) {
+        // No output at all: the game runs silent, and no synthesiser or stream is ever made.
+        down_ = true;
+        effects_->shutdown();
+    }
     return count;
 }
 

@@ -6,24 +6,30 @@
 #include <fcntl.h>
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "audio/audio_fade.h"
 #include "audio/pulse_lock.h"
 
 namespace rw::qt {
 
 namespace {
 
-// Reads up to `size` bytes, through interruptions; what was read.
-std::size_t ReadFully(int fd, char* buffer, std::size_t size) {
+// Reads up to `size` bytes, through interruptions, at the file's offset or (`at` >= 0) at `at`;
+// what was read.
+std::size_t ReadFully(int fd, char* buffer, std::size_t size, off_t at = -1) {
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, buffer + got, size - got);
+        const ssize_t n = at < 0
+                              ? ::read(fd, buffer + got, size - got)
+                              : ::pread(fd, buffer + got, size - got, at + static_cast<off_t>(got));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<std::size_t>(n);
@@ -38,11 +44,11 @@ RenditionPlayer::RenditionPlayer(std::string path, const RenditionHeader& header
     : path_(std::move(path)), header_(header), output_(output), onChange_(std::move(onChange)) {}
 
 RenditionPlayer::~RenditionPlayer() {
-    stop();
+    end();
 }
 
 void RenditionPlayer::start(std::uint64_t frame) {
-    stop();
+    end();
     frame = std::min(frame, header_.frames);
     from_ = frame;
     written_ = 0;
@@ -50,6 +56,7 @@ void RenditionPlayer::start(std::uint64_t frame) {
     draining_ = false;
     ended_ = frame >= header_.frames;
     failed_ = false;
+    stopped_ = false;
     lastHeard_ = frame;
     if (output_ != Output::Speakers || ended_) return;
 
@@ -160,6 +167,10 @@ void RenditionPlayer::feed(std::size_t bytes) {
                 pa_operation_unref(op);
             break;
         }
+        // A piece started part-way in rises from silence instead of starting with a step.
+        if (from_ > 0)
+            ApplyRamp(static_cast<std::int16_t*>(data), got / frameBytes, header_.channels,
+                      written_, rampFrames(), true);
         if (pa_stream_write(stream_, data, got, nullptr, 0, PA_SEEK_RELATIVE) < 0) break;
         written_ += got / frameBytes;
         bytes -= got;
@@ -211,22 +222,82 @@ bool RenditionPlayer::failed() {
 
 std::uint64_t RenditionPlayer::stop() {
     std::uint64_t heard = 0;
+    bool fading = false;
     {
         const PulseLock lock(mainloop_);
         heard = heardLocked();
-        if (stream_) {
-            // Disconnecting drops what the server still holds: the music ends here.
-            pa_stream_set_write_callback(stream_, nullptr, nullptr);
-            pa_stream_set_state_callback(stream_, nullptr, nullptr);
-            pa_stream_disconnect(stream_);
-        }
-        if (context_) {
-            pa_context_set_state_callback(context_, nullptr, nullptr);
-            pa_context_disconnect(context_);
-        }
+        // The first stop fades; a second one, or one with nothing playing, ends it all now.
+        if (!stopped_ && stream_) fading = fadeOut();
+        stopped_ = true;
+    }
+    if (!fading) end();
+    return heard;
+}
+
+void RenditionPlayer::end() {
+    {
+        const PulseLock lock(mainloop_);
+        disconnect();
     }
     release();
-    return heard;
+}
+
+bool RenditionPlayer::fadeOut() {
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    const std::size_t frameBytes = std::size_t{header_.channels} * 2;
+    const std::optional<std::uint64_t> left = FadeOut(
+        stream_, written_ * frameBytes,
+        [this, frameBytes](std::uint64_t at, std::size_t bytes, char* out) {
+            const auto where = static_cast<off_t>(kRenditionHeaderBytes + from_ * frameBytes + at);
+            const std::size_t got = ReadFully(fd_, out, bytes, where);
+            std::fill(out + got, out + bytes, 0);
+            // Exactly as it was given: with the rise of a piece started part-way in.
+            if (from_ > 0)
+                ApplyRamp(reinterpret_cast<std::int16_t*>(out), bytes / frameBytes,
+                          header_.channels, at / frameBytes, rampFrames(), true);
+        });
+    if (!left) return false;
+    fadeEnd_ = pa_context_rttime_new(
+        context_, pa_rtclock_now() + *left + pa_usec_t{kFadeHeardMarginMs} * PA_USEC_PER_MSEC,
+        &RenditionPlayer::OnFaded, this);
+    return fadeEnd_ != nullptr;
+}
+
+void RenditionPlayer::OnFaded(pa_mainloop_api*, pa_time_event*, const timeval*, void* self) {
+    auto* player = static_cast<RenditionPlayer*>(self);
+    player->disconnect();
+    pa_threaded_mainloop_signal(player->mainloop_, 0);
+    if (player->onChange_) player->onChange_();
+}
+
+bool RenditionPlayer::fading() {
+    const PulseLock lock(mainloop_);
+    return fadeEnd_ != nullptr;
+}
+
+void RenditionPlayer::finishFade() {
+    // The fade's end is a timer on the stream's own thread, which no server can hold up.
+    const PulseLock lock(mainloop_);
+    while (fadeEnd_) pa_threaded_mainloop_wait(mainloop_);
+}
+
+void RenditionPlayer::disconnect() {
+    if (fadeEnd_) pa_threaded_mainloop_get_api(mainloop_)->time_free(fadeEnd_);
+    fadeEnd_ = nullptr;
+    if (stream_) {
+        // Disconnecting drops what the server still holds: the music ends here.
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+    }
+    if (context_) {
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+    }
+}
+
+std::size_t RenditionPlayer::rampFrames() const {
+    return std::size_t{header_.rate} * kFadeMs / 1000;
 }
 
 void RenditionPlayer::release() {

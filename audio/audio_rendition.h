@@ -1,8 +1,8 @@
 // Plays a rendition file. While it plays, the sound server's own client thread feeds it: the
 // stream has a generous buffer and asks for the next chunk of the file only once a chunk's worth
-// has played, so the thread wakes a few times a second. Stop drops what is buffered at once.
-// Without speakers (tests, measurements) nothing sounds, and the owner moves the piece on with
-// advance().
+// has played, so the thread wakes a few times a second. A piece started part-way in rises from
+// silence over a few milliseconds, and a stop fades it out as quickly, so neither clicks. Without
+// speakers (tests, measurements) nothing sounds, and the owner moves the piece on with advance().
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,9 @@
 struct pa_threaded_mainloop;
 struct pa_context;
 struct pa_stream;
+struct pa_time_event;
+struct pa_mainloop_api;
+struct timeval;
 
 namespace rw::qt {
 
@@ -21,8 +24,9 @@ class RenditionPlayer {
   public:
     enum class Output { Speakers, Manual };
 
-    // `onChange` is called on the stream's thread once the last sample has been heard, or once
-    // the stream has failed; the owner then asks ended() or failed().
+    // `onChange` is called on the stream's thread once the last sample has been heard, once the
+    // stream has failed, or once a stop's fade has been heard; the owner then asks ended(),
+    // failed() or fading().
     RenditionPlayer(std::string path, const RenditionHeader& header, Output output,
                     std::function<void()> onChange = {});
     ~RenditionPlayer();
@@ -31,9 +35,15 @@ class RenditionPlayer {
 
     // Plays from `frame` on.
     void start(std::uint64_t frame);
-    // Ends the stream at once (what is still buffered is dropped, so no note hangs on) and
-    // returns the frame that was heard last. The stream's thread is gone afterwards.
+    // Ends the piece and returns the frame that was heard last: what is still buffered fades out
+    // over a few milliseconds and is dropped, so no note hangs on. While the fade sounds (see
+    // fading()) the stream and its thread stay; otherwise they are gone afterwards. A second
+    // stop, or the player's end, ends a fade at once.
     std::uint64_t stop();
+    // True from a stop until its fade has been heard.
+    bool fading();
+    // Waits for a stop's fade to be heard (a few tens of milliseconds), on the way out.
+    void finishFade();
     // The frame being heard now; never moves backwards.
     std::uint64_t heardFrame();
     // True once every frame has been heard.
@@ -60,6 +70,12 @@ class RenditionPlayer {
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void OnDrained(pa_stream* stream, int success, void* self);
+    static void OnFaded(pa_mainloop_api*, pa_time_event*, const timeval*, void* self);
+    bool fadeOut();
+    // Ends the stream and its thread at once.
+    void end();
+    void disconnect();
+    std::size_t rampFrames() const;
     void connectStream();
     void fail();
     void feed(std::size_t bytes);
@@ -83,6 +99,8 @@ class RenditionPlayer {
     bool ended_ = false;
     bool failed_ = false;
     std::uint64_t lastHeard_ = 0;  // the largest frame reported
+    bool stopped_ = false;
+    pa_time_event* fadeEnd_ = nullptr;  // set from a stop until its fade has been heard
 };
 
 }  // namespace rw::qt

@@ -135,6 +135,7 @@ Sequencer::Source Sequencer::source() const {
 
 bool Sequencer::streaming() const {
     if (renditionPlayer_ && renditionPlayer_->streaming()) return true;
+    if (fadingPlayer_ && fadingPlayer_->streaming()) return true;
     return synth_ && synth_->streaming();
 }
 
@@ -209,6 +210,8 @@ void Sequencer::stop() {
         const std::uint64_t frame = renditionPlayer_->stop();
         const int tick = facts_.tickAt(double(frame) / rendition_.rate);
         stoppedTick_ = ended ? facts_.length : std::max(stoppedTick_, tick);
+        // Its last milliseconds fade out on their own; it goes once they have been heard.
+        if (renditionPlayer_->fading()) fadingPlayer_ = std::move(renditionPlayer_);
         renditionPlayer_.reset();
     }
     endWatch_.stop();
@@ -240,6 +243,7 @@ void Sequencer::releaseSynth() {
 }
 
 void Sequencer::reapFinished() {
+    if (fadingPlayer_ && !fadingPlayer_->fading()) fadingPlayer_.reset();
     if (state_ != State::Playing) return;
     if (renditionPlayer_ && renditionPlayer_->failed()) {
         // No stream could be had: the piece stays where it stood, in silence, and no thread
@@ -285,6 +289,9 @@ void Sequencer::render(int frames) {
 
 void Sequencer::shutdown() {
     close();
+    // On the way out too the music fades rather than stops with a click.
+    if (fadingPlayer_) fadingPlayer_->finishFade();
+    fadingPlayer_.reset();
     releaseSynth();
 }
 

@@ -92,6 +92,8 @@ class Sequencer : public QObject {
     std::string renditionPath_;
     RenditionHeader rendition_;
     std::unique_ptr<RenditionPlayer> renditionPlayer_;
+    // A stopped piece's stream while its last milliseconds fade out.
+    std::unique_ptr<RenditionPlayer> fadingPlayer_;
 
     std::unique_ptr<LiveSynth> synth_;
     bool livePlaying_ = false;

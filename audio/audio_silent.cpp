@@ -6,7 +6,7 @@
 namespace rw::qt {
 
 int SilentAudio::waveOutDeviceCount() {
-    // Asked once at start-up, after the splash is on screen.
+    // Asked once at start-up, after the splash is on screen; the connection is let go after.
     return SoundOutputCount();
 }
 

@@ -1,18 +1,26 @@
-// Tests of the real sound backend: the wave reader, the effect cache, and the FluidSynth
+// Tests of the real sound backend: the wave reader, the effect cache, the fades, the effect
+// player against a sound server that is not there or never answers, and the FluidSynth
 // sequencer's file, state and position after each sequence of music commands.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "audio/audio_effects.h"
+#include "audio/audio_fade.h"
 #include "audio/audio_sequencer.h"
 #include "tests/support/scoped_env.h"
 
@@ -112,6 +120,163 @@ TEST(EffectPlayer, DecodesEachGoodFileOnceAndPlaysNothingForABadOne) {
     EXPECT_EQ(player.decodedCount(), 1);
     player.shutdown();
     EXPECT_FALSE(player.sounding());
+}
+
+TEST(WaveReader, EffectsArePlayedAsSixteenBitSamplesFollowedBySilence) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::vector<std::int16_t> want;  // the first samples played
+    } cases[] = {
+        {"8-bit",
+         Riff(Fmt(1, 1, 10000, 8) + Chunk("data", QByteArray("\x80\xFF\x00\x81", 4))),
+         {0, 32512, -32768, 256}},
+        {"16-bit",
+         Riff(Fmt(1, 1, 10000, 16) + Chunk("data", QByteArray("\x01\x00\x00\x80", 4))),
+         {1, -32768}},
+    };
+    for (const auto& c : cases) {
+        const std::optional<WaveClip> clip = ParseWave(c.bytes);
+        ASSERT_TRUE(clip) << c.what;
+        const QByteArray played = Playable(*clip);
+        const auto* samples = reinterpret_cast<const std::int16_t*>(played.constData());
+        EXPECT_EQ(std::vector<std::int16_t>(samples, samples + c.want.size()), c.want) << c.what;
+        // Then 0.4 s of silence (4000 samples at 10000 a second).
+        EXPECT_EQ(played.mid(qsizetype(2 * c.want.size())), QByteArray(2 * 4000, '\0')) << c.what;
+    }
+}
+
+// ---- Fades
+// ---------------------------------------------------------------------------------------
+
+std::vector<std::int16_t> Constant(std::size_t frames, int channels, std::int16_t value) {
+    return std::vector<std::int16_t>(frames * static_cast<std::size_t>(channels), value);
+}
+
+TEST(Fade, RampsFallToSilenceAndRiseToFullWithoutAStep) {
+    constexpr std::int16_t kFull = 20000;
+    constexpr std::size_t kRamp = 110;  // 5 ms at 22050 frames a second
+    for (const int channels : {1, 2}) {
+        for (const bool rising : {false, true}) {
+            std::vector<std::int16_t> s = Constant(300, channels, kFull);
+            ApplyRamp(s.data(), 300, channels, 0, kRamp, rising);
+            const auto at = [&](std::size_t frame, int c) {
+                return s[frame * static_cast<std::size_t>(channels) + c];
+            };
+            int largest = 0;
+            for (std::size_t f = 1; f < 300; ++f) {
+                for (int c = 0; c < channels; ++c) {
+                    EXPECT_EQ(at(f, c), at(f, 0)) << "channels move together";
+                    largest = std::max(largest, std::abs(at(f, c) - at(f - 1, c)));
+                    if (rising) {
+                        EXPECT_GE(at(f, c), at(f - 1, c)) << f;
+                    } else {
+                        EXPECT_LE(at(f, c), at(f - 1, c)) << f;
+                    }
+                }
+            }
+            // A raised cosine's steepest step over 110 frames: full * pi / 2 / 110.
+            EXPECT_LE(largest, kFull * 1.58 / kRamp) << channels << rising;
+            EXPECT_LT(std::abs(at(0, 0) - (rising ? 0 : kFull)), kFull / 100) << "starts there";
+            EXPECT_EQ(at(kRamp, 0), rising ? kFull : 0) << "ends there";
+            EXPECT_EQ(at(299, 0), rising ? kFull : 0) << "and stays";
+        }
+    }
+}
+
+TEST(Fade, ARampSpreadOverChunksIsTheSameRamp) {
+    // The stream is fed in chunks of whatever size the server asks for.
+    std::vector<std::int16_t> whole = Constant(200, 2, -15000);
+    ApplyRamp(whole.data(), 200, 2, 0, 160, true);
+    std::vector<std::int16_t> pieces = Constant(200, 2, -15000);
+    std::size_t done = 0;
+    for (const std::size_t n : {1, 37, 100, 62}) {
+        ApplyRamp(pieces.data() + done * 2, n, 2, done, 160, true);
+        done += n;
+    }
+    EXPECT_EQ(pieces, whole);
+}
+
+// ---- The sound server
+// ----------------------------------------------------------------------------
+
+// A sound server that takes every connection and never says a word, as a stalled or stopped one
+// does: the socket listens, and nothing accepts.
+class StalledServer {
+  public:
+    explicit StalledServer(const QString& path) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = path.toUtf8();
+        std::memcpy(address.sun_path, name.constData(),
+                    std::min<std::size_t>(name.size(), sizeof address.sun_path - 1));
+        listening_ = fd_ >= 0 &&
+                     ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(fd_, 64) == 0;
+    }
+    ~StalledServer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    StalledServer(const StalledServer&) = delete;
+    StalledServer& operator=(const StalledServer&) = delete;
+    bool listening() const { return listening_; }
+
+  private:
+    int fd_ = -1;
+    bool listening_ = false;
+};
+
+class EffectServer : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QFile g(dir.filePath("good.wav"));
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(Riff(Fmt(1, 1, 22050, 16) + Chunk("data", QByteArray(2000, '\x20'))));
+    }
+    std::string good() const { return dir.filePath("good.wav").toStdString(); }
+    std::string server(const char* name) const {
+        return "unix:" + dir.filePath(name).toStdString();
+    }
+    // Waits, at most a few seconds, until the effect no longer waits for a connection.
+    static void settle(const EffectPlayer& player) {
+        for (int i = 0; i < 300 && player.sounding(); ++i) QThread::msleep(10);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(EffectServer, WithoutAServerThereIsNoOutputAndEffectsAreSilent) {
+    const std::string nowhere = server("none");
+    const ScopedEnv env("PULSE_SERVER", nowhere.c_str());
+    EffectPlayer player;
+    EXPECT_EQ(player.outputCount(5000), 0);
+    EXPECT_EQ(DeviceCount(player), 0);
+    EXPECT_EQ(SoundOutputCount(), 0);
+    player.play(good());
+    settle(player);
+    EXPECT_FALSE(player.sounding()) << "the refused connection lets the effect go";
+    EXPECT_FALSE(player.connected());
+}
+
+TEST_F(EffectServer, AServerThatNeverAnswersHoldsNothingUp) {
+    StalledServer stalled(dir.filePath("stalled"));
+    ASSERT_TRUE(stalled.listening());
+    const std::string there = server("stalled");
+    const ScopedEnv env("PULSE_SERVER", there.c_str());
+    EffectPlayer player;
+    // The count waits only as long as it is given, and a server that is there counts as one
+    // output: sound is not switched off for a server that may yet answer.
+    EXPECT_EQ(player.outputCount(50), std::nullopt);
+    EXPECT_EQ(DeviceCount(player), 1);
+    EXPECT_EQ(SoundOutputCount(), 1);
+    // Effects are handed over and wait for the connection on the server's thread.
+    for (int i = 0; i < 3; ++i) player.play(good());
+    EXPECT_TRUE(player.sounding());
+    EXPECT_FALSE(player.connected());
+    player.shutdown();
+    EXPECT_FALSE(player.sounding());
+    EXPECT_FALSE(player.connected());
 }
 
 // ---- The sequencer ----------------------------------------------------------------------------

@@ -81,6 +81,12 @@ e2e_start_sound() {
     chmod 700 "$XDG_RUNTIME_DIR"
     export XDG_RUNTIME_DIR
     unset PULSE_SERVER
+    e2e_run_sound_server
+}
+
+# (Re)starts the sound server of e2e_start_sound in the same runtime folder, so clients find it at
+# the same place.
+e2e_run_sound_server() {
     pulseaudio -D --exit-idle-time=-1 -n --load="module-null-sink sink_name=test" \
         --load=module-native-protocol-unix >/dev/null 2>&1 || e2e_fail "pulseaudio did not start"
     E2E_PULSE=1
@@ -116,6 +122,27 @@ e2e_window() {
     return 1
 }
 
+# The board's top-left corner on the screen, for the main window $1: E2E_OX, E2E_OY.
+e2e_board_origin() {
+    local x y h
+    read -r x y _ h <<<"$(e2e_geometry "$1")"
+    E2E_OX=$x E2E_OY=$((y + h - 414))
+}
+
+# Clicks board point ($1, $2) (see e2e_board_origin) and waits at most 5 s for a piece to show
+# there; fails naming $3 otherwise.
+e2e_lay_piece() {
+    local shot _
+    shot=$(e2e_tempdir)/board.png
+    xdotool mousemove $((E2E_OX + $1)) $((E2E_OY + $2)) click 1
+    for _ in $(seq 50); do
+        e2e_screenshot "$shot"
+        [ "$(e2e_pixel "$shot" $((E2E_OX + $1)) $((E2E_OY + $2)))" != "0,128,0" ] && return 0
+        sleep 0.1
+    done
+    e2e_fail "$3: the laid piece did not show within 5 s"
+}
+
 e2e_map_state() {
     xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: //p'
 }
@@ -139,4 +166,83 @@ e2e_expect_pixel() {
     local image=$1 x=$2 y=$3 want=$4 what=$5 got
     got=$(e2e_pixel "$image" "$x" "$y")
     [ "$got" = "$want" ] || e2e_fail "$what: pixel ($x, $y) is $got, expected $want"
+}
+
+# Records the null sink's monitor into $1 (raw 16-bit little-endian samples) while the test goes
+# on, at $2 frames a second (22050 unless given) and $3 channels (1 unless given);
+# e2e_record_stop N ends it N seconds later.
+e2e_record_start() {
+    parec -d test.monitor --raw --format=s16le --rate="${2:-22050}" --channels="${3:-1}" \
+        --latency-msec=20 "$1" &
+    E2E_RECORDER=$!
+    # The monitor streams silence too: the first bytes mean the recording is running.
+    local _
+    for _ in $(seq 100); do
+        [ -s "$1" ] && break
+        sleep 0.05
+    done
+    [ -s "$1" ] || e2e_fail "parec records nothing"
+    sleep 0.1
+}
+e2e_record_stop() {
+    sleep "$1"
+    kill -INT "$E2E_RECORDER" 2>/dev/null
+    wait "$E2E_RECORDER" 2>/dev/null
+}
+# The peak of a recording made by e2e_record_start, in 16-bit sample units.
+e2e_peak() {
+    python3 -c '
+import sys, array
+a = array.array("h"); data = open(sys.argv[1], "rb").read()
+a.frombytes(data[: len(data) // 2 * 2])
+print(max((abs(x) for x in a), default=0))' "$1"
+}
+
+# A copy of the program ($E2E_BIN), its modules and the build's media ($1/data) in an installed
+# layout, whose effects and title-song rendition are a low, smooth tone: 80 Hz at 0.4 of full
+# scale, so that neighbouring samples never differ by more than about 0.01 of full scale. Each
+# effect lasts $2 seconds and opens with 0.1 s of silence: a stream that starts while the sink has
+# mixed ahead is mixed in from the sample being played, but the monitor has already handed out
+# those few tens of milliseconds, so a recording joins a new stream a little way in.
+# E2E_BIN is the copy afterwards.
+e2e_stage_tones() {
+    local stage
+    stage=$(e2e_tempdir)
+    mkdir -p "$stage/bin" "$stage/share"
+    cp "$E2E_BIN" "$(dirname "$E2E_BIN")"/rillowen-*.so "$stage/bin/" || e2e_fail "no program to copy"
+    cp -r "$1/data" "$stage/share/rillowen" || e2e_fail "no media to copy"
+    python3 - "$stage/share/rillowen" "$2" <<'EOF' || e2e_fail "the tones were not written"
+import array, math, os, struct, sys
+folder, seconds = sys.argv[1], float(sys.argv[2])
+
+def tone(frames, rate, channels, ends):
+    """With `ends`, rising from and falling to silence over 20 ms."""
+    out = array.array("h")
+    edge = int(0.02 * rate)
+    for i in range(frames):
+        gain = 1.0
+        if ends and i < edge:
+            gain = 0.5 - 0.5 * math.cos(math.pi * i / edge)
+        elif ends and frames - i < edge:
+            gain = 0.5 - 0.5 * math.cos(math.pi * (frames - i) / edge)
+        v = int(round(0.4 * gain * math.sin(2 * math.pi * 80 * i / rate) * 32767))
+        out.extend([v] * channels)
+    return out.tobytes()
+
+pcm = bytes(2 * 2205) + tone(int(seconds * 22050) - 2205, 22050, 1, True)
+wave = (b"RIFF" + struct.pack("<I", 36 + len(pcm)) + b"WAVE" +
+        b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 22050, 44100, 2, 16) +
+        b"data" + struct.pack("<I", len(pcm)) + pcm)
+for name in os.listdir(folder):
+    if name.endswith(".wav"):
+        open(os.path.join(folder, name), "wb").write(wave)
+
+# The rendition keeps its header, which names the song's very bytes.
+path = os.path.join(folder, "Rillowen.mid.pcm")
+head = open(path, "rb").read(32)
+rate, channels = struct.unpack_from("<IH", head, 16)
+frames = struct.unpack_from("<Q", head, 24)[0]
+open(path, "wb").write(head + tone(frames, rate, channels, False))
+EOF
+    E2E_BIN="$stage/bin/rillowen"
 }

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Sound as a player hears it, recorded from the monitor of a private null sink: the start-up
-# music, a laid piece, a blast, the Sound and Music switches, and the sing-along.
+# music, the sing-along, a laid piece, a blast, and the Sound and Music switches.
 E2E_BIN=$1
 . "$(dirname "$0")/lib.sh"
 e2e_need parec python3
@@ -65,6 +65,24 @@ record_start "$rec/music-off.raw"
 record_stop 1.5
 expect_silence "$rec/music-off.raw" "music switched off"
 
+# The sing-along while no level runs: a level's start delay, once over, would start the music.
+xdotool key F6  # Music on again; the sing-along plays the song while its words are shown
+sleep 0.3
+xdotool key F9
+e2e_window "Sing Along with ''Rillowen''" 10 >/dev/null || e2e_fail "no sing-along box"
+record_start "$rec/sing.raw"
+record_stop 2.5
+expect_sound "$rec/sing.raw" "the sing-along song"
+xdotool key Return
+sleep 0.5
+record_start "$rec/sing-closed.raw"
+record_stop 1.0
+expect_silence "$rec/sing-closed.raw" "after the sing-along box closed"
+# A click on the idle board makes the game's window the active one again, for the keys.
+xdotool mousemove $(at 300 200) click 1
+sleep 0.3
+xdotool key F6  # Music off again: only the effects are heard from here on
+
 xdotool key F2  # a new game: the level waits for its start delay, in silence
 sleep 1
 record_start "$rec/click.raw"
@@ -85,18 +103,6 @@ xdotool mousemove $(at 150 105) click 1
 record_stop 1.0
 expect_silence "$rec/sound-off.raw" "a piece laid with sound switched off"
 
-xdotool key F6  # Music on again; the sing-along plays the song while its words are shown
-sleep 0.3
-xdotool key F9
-e2e_window "Sing Along with ''Rillowen''" 10 >/dev/null || e2e_fail "no sing-along box"
-record_start "$rec/sing.raw"
-record_stop 2.5
-expect_sound "$rec/sing.raw" "the sing-along song"
-xdotool key Return
-sleep 0.5
-record_start "$rec/sing-closed.raw"
-record_stop 1.0
-expect_silence "$rec/sing-closed.raw" "after the sing-along box closed"
 
 kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "the game ended by itself: $(cat "$E2E_LOG")"
 echo "PASS: music, effects and both switches heard on the null sink"

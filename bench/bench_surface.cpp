@@ -2,6 +2,7 @@
 // block copy.
 #include <benchmark/benchmark.h>
 
+#include "art/sprites.h"
 #include "game/frm_main.h"
 #include "toolkit/surface.h"
 
@@ -58,5 +59,12 @@ void BM_QueueScroll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QueueScroll);
+
+// The splash window's title artwork, drawn by code: the work the program starts on another
+// thread first thing, so that it is done by the time the toolkit has started.
+void BM_SplashPicture(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(rw::sprites::SplashPicture());
+}
+BENCHMARK(BM_SplashPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include "desktop/about_window.h"
 
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,7 +31,8 @@ QString CssColour(Rgb c) {
     return QColor::fromRgb(c & 0xFFFFFFu).name();
 }
 
-// A label that acts as a link: a click or Space/Enter with the focus on it runs its handler.
+// A label that acts as a link: a click runs its handler. Like every label it never takes the
+// keys, so Return and Space stay with the buttons.
 class LinkLabel : public QLabel {
   public:
     using QLabel::QLabel;
@@ -43,15 +43,6 @@ class LinkLabel : public QLabel {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) &&
             isEnabled() && clicked)
             clicked();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        const int key = event->key();
-        if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-            isEnabled() && clicked) {
-            clicked();
-            return;
-        }
-        QLabel::keyPressEvent(event);
     }
 };
 
@@ -72,7 +63,9 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        label->setFocusPolicy(Qt::NoFocus);
     }
+    // "OK" is the default button: Return closes the box, and it has the focus, so Space does too.
     ok_ = new QPushButton(this);
     ok_->setDefault(true);
     sysInfo_ = new QPushButton(this);
@@ -94,12 +87,6 @@ void AboutWindow::watch(const std::function<void()>& onChange) {
         label->changed = onChange;
     form_.cmdOK.changed = onChange;
     form_.cmdSysInfo.changed = onChange;
-}
-
-void AboutWindow::hideEvent(QHideEvent* event) {
-    QDialog::hideEvent(event);
-    // Back to the game window, so that its keys work again at once.
-    if (QWidget* owner = parentWidget()) owner->activateWindow();
 }
 
 void AboutWindow::reject() {
@@ -135,7 +122,6 @@ void AboutWindow::sync() {
                                     .arg(CssColour(form_.Label1.ForeColor))
                               : QStringLiteral("color: #808080"));
     link_->setCursor(live ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    link_->setFocusPolicy(live ? Qt::StrongFocus : Qt::NoFocus);
     for (int i = 0; i < static_cast<int>(pictures_.size()); ++i) {
         const frmAbout::Image& image = form_.Image1(i);
         // The form draws its pictures at its first load.
@@ -147,8 +133,13 @@ void AboutWindow::sync() {
     syncButton(ok_, form_.cmdOK);
     syncButton(sysInfo_, form_.cmdSysInfo);
     update();
-    // Showing is the modal service's part; unloading hides the window, which ends it.
-    if (!form_.Visible && isVisible()) hide();
+    // Shown modally over the game window; unloading hides the window, which ends it.
+    if (form_.Visible && !isVisible()) {
+        services_.windows().show(*this);
+        ok_->setFocus();
+    } else if (!form_.Visible && isVisible()) {
+        hide();
+    }
 }
 
 void AboutWindow::paintEvent(QPaintEvent* event) {

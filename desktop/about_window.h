@@ -30,7 +30,6 @@ class AboutWindow : public QDialog {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
     void sync();

@@ -23,14 +23,20 @@ constexpr int kAwayDelayMs = 300;
 }  // namespace
 
 const QString DesktopShell::kGeometryKey = QStringLiteral("window/geometry");
+const QString DesktopShell::kWaylandGeometryKey = QStringLiteral("window/waylandGeometry");
 const QString DesktopShell::kAutoPauseKey = QStringLiteral("options/autoPause");
 
 bool PlayerIsAway(const AwaySignals& s) {
     return !s.applicationActive || s.minimised || !s.visible;
 }
 
-DesktopShell::DesktopShell(MainWindow& window, frmMain& form, QSettings& settings)
+DesktopShell::DesktopShell(MainWindow& window, frmMain& form, QSettings& settings,
+                           const QString& platform)
     : window_(window), form_(form), settings_(settings) {
+    // A Wayland compositor places windows itself and tells every window it is at 0,0: a place
+    // saved there would pin the window to the top-left corner in a later X11 session.
+    geometryKey_ =
+        platform.startsWith(QLatin1String("wayland")) ? kWaylandGeometryKey : kGeometryKey;
     autoPause_ = settings_.value(kAutoPauseKey, true).toBool();
 
     fullScreen_ = new QAction(QStringLiteral("Full Screen"), &window_);
@@ -74,7 +80,9 @@ void DesktopShell::setAutoPause(bool on) {
 }
 
 bool DesktopShell::restoreGeometry() {
-    const QByteArray saved = settings_.value(kGeometryKey).toByteArray();
+    // A first Wayland run takes the size from X11; the place it cannot take anyway.
+    const QByteArray saved =
+        settings_.value(geometryKey_, settings_.value(kGeometryKey)).toByteArray();
     if (saved.isEmpty()) return false;
     return window_.restoreGeometry(saved);
 }
@@ -108,7 +116,7 @@ void DesktopShell::saveGeometrySoon() {
 
 void DesktopShell::saveGeometryNow() {
     if (!window_.isVisible()) return;
-    settings_.setValue(kGeometryKey, window_.saveGeometry());
+    settings_.setValue(geometryKey_, window_.saveGeometry());
     settings_.sync();
 }
 

@@ -3,6 +3,7 @@
 // All of it lives in Qt's own settings file, never in the game's settings file.
 #pragma once
 
+#include <QGuiApplication>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -30,14 +31,18 @@ bool PlayerIsAway(const AwaySignals& s);
 
 class DesktopShell : public QObject {
   public:
-    // `settings` is Qt's settings of the program (owned by the caller, outliving the shell).
-    DesktopShell(MainWindow& window, frmMain& form, QSettings& settings);
+    // `settings` is Qt's settings of the program (owned by the caller, outliving the shell);
+    // `platform` is Qt's name of the display backend the window is on.
+    DesktopShell(MainWindow& window, frmMain& form, QSettings& settings,
+                 const QString& platform = QGuiApplication::platformName());
     ~DesktopShell() override;
 
     bool autoPause() const { return autoPause_; }
     void setAutoPause(bool on);
     // Restores the size and place of the last run, if any; false when there was none.
     bool restoreGeometry();
+    // Writes the window's size and place now (moves and resizes write them once they settle).
+    void saveGeometryNow();
     void toggleFullScreen();
     // Looks at the window and the program now, and pauses if the player has gone.
     void checkAway();
@@ -45,6 +50,8 @@ class DesktopShell : public QObject {
     void checkBack();
 
     static const QString kGeometryKey;
+    // Wayland's own, apart: there every window reads as placed at 0,0.
+    static const QString kWaylandGeometryKey;
     static const QString kAutoPauseKey;
 
   protected:
@@ -52,11 +59,11 @@ class DesktopShell : public QObject {
 
   private:
     void saveGeometrySoon();
-    void saveGeometryNow();
 
     MainWindow& window_;
     frmMain& form_;
     QSettings& settings_;
+    QString geometryKey_;
     QAction* fullScreen_ = nullptr;
     QAction* autoPauseAction_ = nullptr;
     bool autoPause_ = true;

@@ -76,6 +76,10 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
     auto* listLabel = new QLabel(QStringLiteral("Topics &found:"), searchPage);
     topics_ = new QListWidget(searchPage);
     listLabel->setBuddy(topics_);
+    noMatch_ = new QLabel(searchPage);
+    noMatch_->setTextFormat(Qt::PlainText);
+    noMatch_->setWordWrap(true);
+    noMatch_->hide();
     auto* show = new QPushButton(QStringLiteral("&Display"), searchPage);
     show->setAutoDefault(false);
     auto* searchLayout = new QVBoxLayout(searchPage);
@@ -83,6 +87,7 @@ HelpViewer::HelpViewer(QWidget* parent) : QDialog(parent) {
     searchLayout->addWidget(field_);
     searchLayout->addWidget(listLabel);
     searchLayout->addWidget(topics_, 1);
+    searchLayout->addWidget(noMatch_);
     searchLayout->addWidget(show, 0, Qt::AlignRight);
 
     stack_ = new QStackedWidget(this);
@@ -116,7 +121,9 @@ void HelpViewer::load(const QString& helpFile) {
     found_ = info.isFile();
     pages_ = found_ ? ReadHelpFolder(folder_.toStdString()) : std::vector<HelpPage>();
     browser_->setSearchPaths({folder_});
-    browser_->clearHistory();
+    // The page of an earlier opening stays in the browser until another replaces it; what is
+    // shown first now starts the history afresh (showPage).
+    pageShown_ = false;
     if (!found_) {
         // The viewer reports a missing help file itself, in its own window.
         browser_->setHtml(
@@ -140,13 +147,6 @@ void HelpViewer::showCommand(const QString& helpFile, int command, const QString
     updateButtons();
 }
 
-void HelpViewer::run(const QString& helpFile, int command, const QString& key) {
-    showCommand(helpFile, command, key);
-    exec();
-    // Back to the game window, so that its keys work again at once.
-    if (QWidget* owner = parentWidget()) owner->activateWindow();
-}
-
 bool HelpViewer::onSearchPage() const {
     return stack_->currentWidget() != browser_;
 }
@@ -155,6 +155,11 @@ void HelpViewer::showPage(const QString& file) {
     stack_->setCurrentWidget(browser_);
     if (!found_) return;
     browser_->setSource(QUrl::fromLocalFile(QDir(folder_).filePath(file)));
+    if (!pageShown_) {
+        // The first page of this opening: nothing before it to go back to.
+        browser_->clearHistory();
+        pageShown_ = true;
+    }
     updateButtons();
 }
 
@@ -173,6 +178,13 @@ void HelpViewer::listTopics() {
         item->setData(Qt::UserRole, QString::fromStdString(page.file));
     }
     if (topics_->count() > 0) topics_->setCurrentRow(0);
+    // An empty list alone could be taken for a viewer still at work.
+    const QString key = field_->text().trimmed();
+    noMatch_->setText(key.isEmpty() ? QStringLiteral("There are no topics to list.")
+                                    : QStringLiteral("Nothing matches \u201C%1\u201D. Try the "
+                                                     "first letters of another word.")
+                                          .arg(key));
+    noMatch_->setVisible(topics_->count() == 0);
 }
 
 void HelpViewer::openTopic() {
@@ -192,7 +204,7 @@ void HelpViewer::follow(const QUrl& url) {
 
 void HelpViewer::goBack() {
     if (onSearchPage()) {
-        if (!browser_->source().isEmpty()) stack_->setCurrentWidget(browser_);
+        if (pageShown_) stack_->setCurrentWidget(browser_);
     } else {
         browser_->backward();
     }
@@ -220,7 +232,7 @@ void HelpViewer::updateTitle() {
 void HelpViewer::updateButtons() {
     updateTitle();
     const bool search = onSearchPage();
-    back_->setEnabled(search ? !browser_->source().isEmpty() : browser_->isBackwardAvailable());
+    back_->setEnabled(search ? pageShown_ : browser_->isBackwardAvailable());
     forward_->setEnabled(!search && browser_->isForwardAvailable());
 }
 

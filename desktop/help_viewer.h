@@ -1,5 +1,6 @@
 // The game's help viewer: a window of the program showing the help pages that ship with it,
-// with a contents page, a search page over the pages' keywords, back and forward.
+// with a contents page, a search page over the pages' keywords, back and forward. Each opening
+// starts a history of its own.
 #pragma once
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 
 #include "media/help_index.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QStackedWidget;
@@ -21,10 +23,9 @@ class HelpViewer : public QDialog {
   public:
     explicit HelpViewer(QWidget* parent = nullptr);
 
-    // Opens the help file for a viewer command (kHelpContents, kHelpPartialKey with its key,
-    // kHelpOnHelp) and returns once the player has closed the viewer.
-    void run(const QString& helpFile, int command, const QString& key);
-    // The same without waiting: the viewer shows the command's page and stays open.
+    // Prepares an opening of the help file for a viewer command (kHelpContents,
+    // kHelpPartialKey with its key, kHelpOnHelp): the command's page, and no way back to what
+    // an earlier opening showed. The window rules then show the viewer.
     void showCommand(const QString& helpFile, int command, const QString& key);
 
     // What the viewer shows, for tests.
@@ -32,6 +33,8 @@ class HelpViewer : public QDialog {
     QTextBrowser* browser() const { return browser_; }
     QLineEdit* searchField() const { return field_; }
     QListWidget* topicList() const { return topics_; }
+    // Says that a search found nothing; hidden while the list has topics.
+    QLabel* noMatchNote() const { return noMatch_; }
     QToolButton* backButton() const { return back_; }
     QToolButton* forwardButton() const { return forward_; }
 
@@ -50,11 +53,13 @@ class HelpViewer : public QDialog {
     QString folder_;
     QString contents_;
     bool found_ = false;
+    bool pageShown_ = false;  // a page has been on show since this opening began
     std::vector<HelpPage> pages_;
     QStackedWidget* stack_ = nullptr;
     QTextBrowser* browser_ = nullptr;
     QLineEdit* field_ = nullptr;
     QListWidget* topics_ = nullptr;
+    QLabel* noMatch_ = nullptr;
     QToolButton* back_ = nullptr;
     QToolButton* forward_ = nullptr;
 };

@@ -30,7 +30,8 @@ QImage ImageOf(const Surface& s) {
 HighWindow::HighWindow(frmHigh& form, QtServices& services, QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint),
-      form_(form) {
+      form_(form),
+      services_(services) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (auto& [index, label] : form_.Label1)
         labels_.push_back(new LabelWidget(label, services, this));
@@ -59,20 +60,10 @@ void HighWindow::sync() {
     button_->setGeometry(b.Left, b.Top, b.Width, b.Height);
     update();
     if (form_.Visible && !isVisible()) {
-        // Centred over the game window, like the game's other boxes.
-        if (QWidget* owner = parentWidget(); owner && owner->isVisible()) {
-            const QRect frame = owner->frameGeometry();
-            move(frame.x() + (frame.width() - width()) / 2,
-                 frame.y() + (frame.height() - height()) / 2);
-        }
-        show();
-        raise();
-        activateWindow();
+        services_.windows().show(*this);
         button_->setFocus();
     } else if (!form_.Visible && isVisible()) {
         hide();
-        // The keys go back to the game at once, even without a window manager to hand them on.
-        if (QWidget* owner = parentWidget(); owner && owner->isVisible()) owner->activateWindow();
     }
 }
 

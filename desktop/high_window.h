@@ -28,6 +28,7 @@ class HighWindow : public QWidget {
     void sync();
 
     frmHigh& form_;
+    QtServices& services_;
     QPushButton* button_ = nullptr;
     std::vector<LabelWidget*> labels_;
 };

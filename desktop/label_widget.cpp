@@ -1,6 +1,7 @@
 // LabelWidget: drawn by hand so that alignment and clipping follow the game's labels exactly.
 #include "desktop/label_widget.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
 
@@ -35,7 +36,10 @@ void LabelWidget::setScale(double scale) {
 }
 
 void LabelWidget::sync() {
-    const int w = std::max(label_.Width(), 0), h = std::max(label_.Height.get(), 0);
+    // A label the form gave no height is as high as a line of its font: none is cut off below.
+    const int given = label_.Height;
+    const int w = std::max(label_.Width(), 0),
+              h = given > 0 ? given : QFontMetrics(services_.qfont(label_.FontStyle)).height();
     if (scale_ == 1.0) {
         setGeometry(label_.Left, label_.Top, w, h);
     } else {

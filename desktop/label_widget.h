@@ -15,6 +15,7 @@ class LabelWidget : public QWidget {
     ~LabelWidget() override { label_.changed = nullptr; }
     // Re-reads caption, place, size, colour and visibility from the model.
     void sync();
+    const Label& label() const { return label_; }
     // Logical pixels per drawing pixel of the bar below (1 unless the window is scaled).
     void setScale(double scale);
 

@@ -71,7 +71,7 @@ class LevelWindow::Canvas : public QWidget {
 };
 
 LevelWindow::LevelWindow(frmLevel& form, QtServices& services, QWidget* owner)
-    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), form_(form), owner_(owner) {
+    : QWidget(owner, Qt::Dialog | Qt::FramelessWindowHint), form_(form), services_(services) {
     setWindowTitle(QStringLiteral("Rillowen - Level"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_ = new Canvas(form_, this);
@@ -89,17 +89,9 @@ LevelWindow::~LevelWindow() {
 void LevelWindow::sync() {
     setFixedSize(form_.Width, form_.Height);
     canvas_->update();
-    // Showing is the modal service's work, which keeps the window where it stands when shown:
-    // it is centred over the game window here, as the model asks for it; the model hides it
-    // with its click.
-    if (form_.Visible && !isVisible()) centreOverOwner();
+    // Shown modally over the game window, centred on it; the model hides it with its click.
+    if (form_.Visible && !isVisible()) services_.windows().show(*this);
     if (!form_.Visible && isVisible()) hide();
-}
-
-void LevelWindow::centreOverOwner() {
-    if (!owner_ || !owner_->isVisible()) return;
-    const QRect frame = owner_->frameGeometry();
-    move(frame.center() - QPoint(width() / 2, height() / 2));
 }
 
 void LevelWindow::dismiss() {

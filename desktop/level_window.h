@@ -13,7 +13,7 @@ class QtServices;
 
 class LevelWindow : public QWidget {
   public:
-    // `owner` is the game window the interlude belongs to and is centred on.
+    // `owner` is the game window the interlude belongs to.
     LevelWindow(frmLevel& form, QtServices& services, QWidget* owner);
     ~LevelWindow() override;
 
@@ -25,11 +25,10 @@ class LevelWindow : public QWidget {
   private:
     class Canvas;
     void sync();
-    void centreOverOwner();
     void dismiss();
 
     frmLevel& form_;
-    QWidget* owner_;
+    QtServices& services_;
     Canvas* canvas_ = nullptr;
 };
 

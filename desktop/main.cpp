@@ -1,21 +1,20 @@
 // The program's entry: open the display, bind the windows, run Sub Main and the event loop.
-#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QSettings>
 #include <QShortcut>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "art/sprites.h"
 #include "desktop/about_window.h"
+#include "desktop/command_line.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/help_viewer.h"
 #include "desktop/high_window.h"
@@ -31,6 +30,7 @@
 #include "desktop/surface_widget.h"
 #include "desktop/x11/display_check.h"
 #include "desktop/x11/early_splash.h"
+#include "desktop/x11/plain_images.h"
 #include "game/module1.h"
 
 namespace {
@@ -50,7 +50,6 @@ std::string Env(const char* name) {
 // the player gets one clear line instead of a page about plugins.
 struct StartupMessages {
     std::vector<std::pair<QtMsgType, QString>> held;
-    QString displayError;
     QtMessageHandler previous = nullptr;
     bool holding = true;
 };
@@ -61,14 +60,12 @@ void HoldMessages(QtMsgType type, const QMessageLogContext& context, const QStri
         startup.previous(type, context, message);
         return;
     }
-    if (message.contains(QLatin1String("could not connect to display"), Qt::CaseInsensitive))
-        startup.displayError = message.section(QLatin1String(": "), -2).trimmed();
-    if (type == QtFatalMsg) {
-        NoDisplay((startup.displayError.isEmpty() ? message.section(QLatin1Char('\n'), 0, 0)
-                                                  : startup.displayError)
-                      .toStdString());
-    }
     startup.held.emplace_back(type, message);
+    if (type != QtFatalMsg) return;
+    std::vector<std::string> lines;
+    for (const auto& held : startup.held) lines.push_back(held.second.toStdString());
+    const std::string reason = rw::qt::PlatformFailure(lines, Env("WAYLAND_DISPLAY"));
+    NoDisplay(reason.empty() ? message.section(QLatin1Char('\n'), 0, 0).toStdString() : reason);
 }
 
 void ReleaseMessages() {
@@ -95,9 +92,11 @@ struct GameWindows {
         main.onClose = [&module] { module.main.Unload(); };
         // Help and About: windows of the game, owned by the main window. The help window is
         // made when first asked for: its search field alone looks through the icon themes.
-        services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
+        services.helpViewer = [this, &services](const std::string& file, int command,
+                                                const std::string& key) {
             if (!help) help = std::make_unique<rw::qt::HelpViewer>(&main);
-            help->run(QString::fromStdString(file), command, QString::fromStdString(key));
+            help->showCommand(QString::fromStdString(file), command, QString::fromStdString(key));
+            services.windows().exec(*help);
         };
         // F1 opens the help's contents, as on every desktop.
         QObject::connect(&helpKey, &QShortcut::activated, [&module] {
@@ -117,33 +116,33 @@ struct GameWindows {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The usage and the version need no display, and open none.
+    if (const rw::qt::CommandLineAnswer answer = rw::qt::AnswerCommandLine(argc, argv);
+        answer.answered) {
+        std::fputs(answer.text.c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     const std::string reason = rw::qt::MissingDisplayReason(Env("QT_QPA_PLATFORM"), Env("DISPLAY"),
                                                             Env("WAYLAND_DISPLAY"));
     if (!reason.empty()) NoDisplay(reason);
 
-    // The board changes a few pixels 40 times a second. Through shared memory every such paint
-    // waits for the X server to finish reading the last one (a round trip per frame); sent in
-    // the request itself it needs no answer. A player's own choice in the environment stands.
-    const bool plainImages = qEnvironmentVariableIsEmpty("QT_XCB_NO_MITSHM");
-    if (plainImages) qputenv("QT_XCB_NO_MITSHM", "1");
+    // The board changes a few pixels 40 times a second: see plain_images.h.
+    rw::qt::PlainImages plainImages;
 
-    // Reading the font configuration is a few milliseconds of file parsing that nothing needs
-    // before the splash's captions are measured: it runs beside the display's start-up.
-    std::thread fontConfiguration([] { FcInit(); });
-    // The splash's picture is drawn meanwhile too, and shown at once where the splash window will
-    // be: on a plain X connection of its own, while the toolkit is still starting. A second
-    // copy shows nothing at all.
+    // The splash's picture is drawn beside the toolkit's start-up, and shown at once where the
+    // splash window will be: on a plain X connection of its own, while the toolkit is still
+    // starting. A second copy shows nothing at all.
     rw::sprites::PrepareSplashPicture();
     std::unique_ptr<rw::qt::EarlySplash> early;
-    if (rw::qt::EarlySplash::Fits(Env) &&
+    if (rw::qt::EarlySplash::Fits(
+            Env, std::vector<std::string>(argv + std::min(argc, 1), argv + argc)) &&
         !rw::qt::SingleInstance::Answers(rw::qt::SingleInstance::DefaultName()))
         early = std::make_unique<rw::qt::EarlySplash>(rw::sprites::PreparedSplashPicture());
 
     startup.previous = qInstallMessageHandler(HoldMessages);
     QApplication app(argc, argv);
     ReleaseMessages();
-    // Read once by the display connection; the programs the game starts keep their own way.
-    if (plainImages) qunsetenv("QT_XCB_NO_MITSHM");
+    plainImages.connected();
     QApplication::setApplicationName(QStringLiteral("Rillowen"));
     QApplication::setDesktopFileName(QStringLiteral("rillowen"));
 
@@ -151,14 +150,7 @@ int main(int argc, char** argv) {
     // is on screen: its libraries, devices and sound server stay off the first frame's path.
     rw::qt::QtServices services(rw::qt::LoadAudioModule);
     rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
-    fontConfiguration.join();  // the game measures its first texts from here on
-    // The font database is read and the splash banner's font opened on the other core while
-    // the game's pictures are drawn: the splash measures its banner before it shows.
-    std::thread fontWarmUp([banner = services.qfont(rw::frmSplash::kBannerFont)] {
-        (void)QFontMetrics(banner).horizontalAdvance(QStringLiteral("GAME  OVER"));
-    });
     rw::Module1 module(services, clock);
-    fontWarmUp.join();
 
     // Only the splash is made before the first frame; the other windows are made once it is on
     // screen, before the main window loads, so they still see every change of its set-up.
@@ -166,7 +158,8 @@ int main(int argc, char** argv) {
     services.registerWindow(module.splash, &splash);
     services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
     std::unique_ptr<GameWindows> windows;
-    services.dialogParent = [&]() -> QWidget* {
+    // Every other window belongs to the game window; at start-up, a box belongs to the splash.
+    services.windows().gameWindow = [&]() -> QWidget* {
         if (windows && windows->main.isVisible()) return &windows->main;
         if (splash.isVisible()) return &splash;
         return nullptr;

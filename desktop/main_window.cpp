@@ -2,8 +2,8 @@
 #include "desktop/main_window.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLayout>
@@ -32,6 +32,9 @@ QPixmap PixmapOf(const Surface& s) {
 }
 
 constexpr int kPictureCount = 4;  // Picture2(0..3) are shown; (4) is a holding surface
+// The button's caption, at the size a desktop gives buttons, in the game's own font so it
+// measures the same on every display backend.
+constexpr Font kButtonFont{90, false};
 
 }  // namespace
 
@@ -160,12 +163,13 @@ void MainWindow::syncButton() {
     button_->setText(QString::fromStdString(b.Caption));
     button_->setEnabled(b.Enabled);
     const Placement& p = board_->placement();
+    QFont font = services_.qfont(kButtonFont);
     if (p == Placement{}) {
         button_->setGeometry(b.Left, b.Top, b.Width, b.Height);
+        button_->setFont(font);
         return;
     }
     button_->setGeometry(LogicalCover(QRect(b.Left, b.Top, b.Width, b.Height), p));
-    QFont font = QApplication::font();
     font.setPointSizeF(font.pointSizeF() * p.scale / p.dpr);
     button_->setFont(font);
 }

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -30,6 +29,10 @@
 
 #ifndef RILLOWEN_BUILD_DATA_DIR
 #define RILLOWEN_BUILD_DATA_DIR ""
+#endif
+// The installed data folder, relative to the program's folder.
+#ifndef RILLOWEN_INSTALLED_DATA_DIR
+#define RILLOWEN_INSTALLED_DATA_DIR "../share/rillowen"
 #endif
 
 namespace rw::qt {
@@ -118,7 +121,7 @@ QtServices::StyleFields QtServices::SplitStyle(int style) {
 
 int QtServices::MsgBox(const std::string& prompt, int style, const std::string& title) {
     const StyleFields fields = SplitStyle(style);
-    QMessageBox box(dialogParent ? dialogParent() : nullptr);
+    QMessageBox box(rules_.ownerOf(nullptr));
     box.setWindowTitle(Q(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(DialogText(prompt));
@@ -177,7 +180,7 @@ int QtServices::MsgBox(const std::string& prompt, int style, const std::string& 
     AnyKeyCloses anyKey(&box);
     if (choices.size() == 1) qApp->installEventFilter(&anyKey);
     if (repaint) repaint();
-    box.exec();
+    rules_.exec(box);
     qApp->removeEventFilter(&anyKey);
     QAbstractButton* clicked = box.clickedButton();
     for (const Choice& c : choices)
@@ -190,11 +193,13 @@ int QtServices::MsgBox(const std::string& prompt, int style, const std::string& 
 std::string QtServices::InputBox(const std::string& prompt, const std::string& title,
                                  const std::string& defaultText) {
     if (repaint) repaint();
-    bool ok = false;
-    const QString text =
-        QInputDialog::getText(dialogParent ? dialogParent() : nullptr, Q(title), DialogText(prompt),
-                              QLineEdit::Normal, Q(defaultText), &ok);
-    return ok ? text.toStdString() : std::string();
+    QInputDialog box(rules_.ownerOf(nullptr));
+    box.setInputMode(QInputDialog::TextInput);
+    box.setWindowTitle(Q(title));
+    box.setLabelText(DialogText(prompt));
+    box.setTextValue(Q(defaultText));
+    const bool ok = rules_.exec(box) == QDialog::Accepted;
+    return ok ? box.textValue().toStdString() : std::string();
 }
 
 bool QtServices::StartProgram(const std::string& program, const std::vector<std::string>& args) {
@@ -255,7 +260,8 @@ void QtServices::Randomize() {
 }
 
 std::string QtServices::ChooseAppPath(const std::string& exeDir, const std::string& buildDataDir) {
-    const QString installed = QDir::cleanPath(Q(exeDir) + QStringLiteral("/../share/rillowen"));
+    const QString installed =
+        QDir::cleanPath(Q(exeDir) + QStringLiteral("/" RILLOWEN_INSTALLED_DATA_DIR));
     if (QFileInfo(installed).isDir()) return installed.toStdString();
     if (!buildDataDir.empty() && QFileInfo(Q(buildDataDir)).isDir())
         return QDir::cleanPath(Q(buildDataDir)).toStdString();
@@ -303,14 +309,12 @@ QFont QtServices::qfont(const Font& font) {
     const int key = font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return *it;
-    QFont f = QApplication::font();
-    if (font.fixedPitch) {
-        f = QFont(QStringLiteral("Monospace"));
-        f.setStyleHint(QFont::Monospace);
-        f.setFixedPitch(true);
-    } else {
-        f.setStyleHint(QFont::SansSerif);
-    }
+    // Built from the family alone, never from the application's font: that one is resolved
+    // before the screen exists, and on Wayland it measures a pixel taller (14 px for 10-point
+    // bold), which pushes the High Score's sixth digit out of its label.
+    QFont f(font.fixedPitch ? QStringLiteral("Monospace") : QStringLiteral("Sans Serif"));
+    f.setStyleHint(font.fixedPitch ? QFont::Monospace : QFont::SansSerif);
+    if (font.fixedPitch) f.setFixedPitch(true);
     f.setPointSizeF(font.sizePt10 / 10.0);
     f.setBold(font.bold);
     fonts_.insert(key, f);
@@ -364,36 +368,11 @@ void QtServices::PopupMenu(MenuItem& menu) {
     shown->exec(QCursor::pos());
 }
 
-void QtServices::ShowModal(Control& form) {
-    QPointer<QWidget> widget = windows_.value(&form);
+void QtServices::ShowModal(Form& form) {
+    QWidget* widget = windows_.value(&form);
     if (!widget) return;
     if (repaint) repaint();
-    const QPoint place = widget->pos();
-    widget->setWindowModality(Qt::ApplicationModal);
-    widget->show();
-    // A window that has just become modal is placed anew by the platform (without a window
-    // manager, away from where the game put it: the game-over banner over the board); put it
-    // back.
-    if (QWindow* native = widget->windowHandle()) native->setFramePosition(place);
-    widget->raise();
-    widget->activateWindow();
-    // A nested loop, like a dialog's: timers and painting go on until the window is hidden.
-    QEventLoop loop;
-    QObject::connect(widget, &QObject::destroyed, &loop, &QEventLoop::quit);
-    struct HideWatch : QObject {
-        QEventLoop* loop;
-        explicit HideWatch(QEventLoop* l) : loop(l) {}
-        bool eventFilter(QObject*, QEvent* event) override {
-            if (event->type() == QEvent::Hide) loop->quit();
-            return false;
-        }
-    } watch(&loop);
-    widget->installEventFilter(&watch);
-    if (widget->isVisible()) loop.exec();
-    if (widget) {
-        widget->removeEventFilter(&watch);
-        widget->setWindowModality(Qt::NonModal);
-    }
+    rules_.runModal(*widget, [&form] { form.Visible = true; });
 }
 
 std::string QtServices::HelpFile() {

@@ -10,6 +10,7 @@
 
 #include "audio/audio_module.h"
 #include "desktop/single_instance.h"
+#include "desktop/window_rules.h"
 #include "toolkit/services.h"
 
 class QMenu;
@@ -50,7 +51,7 @@ class QtServices : public Services {
     void PrintText(Surface& surface, int x, int y, const std::string& text, const Font& font,
                    Rgb colour) override;
     void PopupMenu(MenuItem& menu) override;
-    void ShowModal(Control& form) override;
+    void ShowModal(Form& form) override;
     int textWidth(const std::string& text, const Font& font) override;
     std::string HelpFile() override;
     std::string ShowHelp(const std::string& helpFile, int command, const std::string& key) override;
@@ -59,8 +60,10 @@ class QtServices : public Services {
     // The toolkit font of a form-model font: the application's sans-serif at its point size.
     QFont qfont(const Font& font);
 
+    // Whose every window of the game is, where it opens and how it is modal.
+    WindowRules& windows() { return rules_; }
+
     // Hooks the windows fill in.
-    std::function<QWidget*()> dialogParent;    // the window a dialog belongs to
     std::function<QMenu*(MenuItem&)> menuFor;  // the shown menu of a model menu
     std::function<void()> repaint;             // pushes changed pixels to the screen
     std::function<void()> bringToFront;        // run when a later copy asks for us
@@ -68,7 +71,7 @@ class QtServices : public Services {
     std::function<void(const std::string&, int, const std::string&)> helpViewer;
     SingleInstance& instance() { return instance_; }
     // Each window of the game tells which widget shows it, so ShowModal can find it.
-    void registerWindow(const Control& form, QWidget* widget) { windows_.insert(&form, widget); }
+    void registerWindow(const Form& form, QWidget* widget) { windows_.insert(&form, widget); }
 
     // Message box style code split into its fields (exposed for tests).
     struct StyleFields {
@@ -98,8 +101,9 @@ class QtServices : public Services {
     SingleInstance instance_;
     QHash<int, QFont> fonts_;
     QHash<QPair<int, QString>, PreparedText> prepared_;
-    QSet<const QWindow*> painted_;
-    QHash<const Control*, QWidget*> windows_;  // windows DoEvents has seen on screen once
+    QSet<const QWindow*> painted_;          // windows DoEvents has seen on screen once
+    QHash<const Form*, QWidget*> windows_;  // the widget that shows each window of the game
+    WindowRules rules_;
     std::string appPath_;
 };
 

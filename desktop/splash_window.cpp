@@ -14,8 +14,11 @@
 namespace rw::qt {
 
 SplashWindow::SplashWindow(frmSplash& form, QtServices& services)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), form_(form), services_(services) {
     setWindowTitle(QStringLiteral("Rillowen"));
+    // The game places it: centred on the screen at the start, over the game window as the
+    // game-over banner.
+    WindowRules::keepPlace(*this);
     picture_ = new SurfaceWidget(form_.Picture, this);
     picture_->mouse = [this](bool press, QMouseEvent*) {
         // A click is a press and its release; the release ends it.
@@ -38,9 +41,7 @@ void SplashWindow::sync() {
     setFixedSize(form_.Width, form_.Height);
     move(form_.Left, form_.Top);
     if (form_.Visible && !isVisible()) {
-        show();
-        raise();
-        activateWindow();
+        services_.windows().show(*this);
     } else if (!form_.Visible && isVisible()) {
         hide();
     }

@@ -26,6 +26,7 @@ class SplashWindow : public QWidget {
     void sync();
 
     frmSplash& form_;
+    QtServices& services_;
     SurfaceWidget* picture_ = nullptr;
 };
 

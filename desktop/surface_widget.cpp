@@ -1,7 +1,9 @@
 // SurfaceWidget: the surface's own buffer wrapped as an image, painted one dirty box at a time.
+//
+// A changed box is drawn at once into the window's backing store and flushed to its native
+// window, instead of queueing a repaint: measured by bench/qt on Xvfb (one super-speed tick and
+// its repaint, medians of 5, same run), 8-9 us a tick against 12-13 us through a queued repaint.
 #include "desktop/surface_widget.h"
-
-#include "desktop/x11/x11_blit.h"
 
 #include <QBackingStore>
 #include <QImage>
@@ -113,10 +115,16 @@ void SurfaceWidget::flush() {
 bool SurfaceWidget::paintNow(const QRect& area) {
     if (border_ != 0 || !isVisible() || !updatesEnabled()) return false;
     QWidget* top = window();
-    QWindow* handle = top->windowHandle();
     QBackingStore* store = top->backingStore();
-    if (!handle || !handle->isExposed() || !store || store->size().isEmpty()) return false;
+    if (!store || store->size().isEmpty()) return false;
     if (top->testAttribute(Qt::WA_WState_InPaintEvent)) return false;
+    // The pixels go to the screen through the native window that shows this widget: the
+    // window's own, or that of a native child on the way (a widget asked for its window id, or
+    // every widget when the desktop wants native windows). Sent to any other window, a native
+    // child above would keep its old pixels on screen.
+    QWidget* native = windowHandle() ? this : nativeParentWidget();
+    QWindow* handle = native ? native->windowHandle() : nullptr;
+    if (!handle || !handle->isExposed()) return false;
     // Whatever lies over this part (a child, or a widget stacked above this one or above one
     // of its parents) would be painted over: that takes the window's own repaint.
     auto covered = [](const QWidget* parent, const QRect& r, const QObject* from) {
@@ -135,9 +143,7 @@ bool SurfaceWidget::paintNow(const QRect& area) {
         if (covered(parent, QRect(w->mapTo(parent, area.topLeft()), area.size()), w)) return false;
     }
     const QPoint origin = mapTo(top, QPoint(0, 0));
-    const QRegion region(area.translated(origin));
-    if (sendNow(handle, store, origin, area)) return true;
-    store->beginPaint(region);
+    store->beginPaint(QRegion(area.translated(origin)));
     {
         QPainter painter(store->paintDevice());
         painter.translate(origin);
@@ -148,34 +154,8 @@ bool SurfaceWidget::paintNow(const QRect& area) {
         }
     }
     store->endPaint();
-    store->flush(region, handle);
-    return true;
-}
-
-bool SurfaceWidget::sendNow(QWindow* handle, QBackingStore* store, QPoint origin,
-                            const QRect& area) {
-    if (!identity() || (overArea && overArea().intersects(area))) return false;
-    X11Blit* blit = X11Blit::of(handle);
-    auto* image = dynamic_cast<QImage*>(store->paintDevice());
-    if (!blit || !image || image->depth() != 32 || image->devicePixelRatio() != 1.0) return false;
-    const QRect r =
-        area & QRect(0, 0, surface_.width(), surface_.height()) & QRect(-origin, image->size());
-    if (r.isEmpty()) return true;
-    const QRect at = r.translated(origin);
-    store->beginPaint(QRegion(at));
-    // The window's own copy is kept up to date, so a later repaint of the window shows the
-    // same pixels; then the same rows go to the screen.
-    const int stride = static_cast<int>(image->bytesPerLine() / 4);
-    auto* rows = reinterpret_cast<std::uint32_t*>(image->bits());
-    const std::uint32_t* from = surface_.bits();
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const std::uint32_t* src = from + static_cast<std::ptrdiff_t>(y) * surface_.width();
-        std::uint32_t* dst = rows + static_cast<std::ptrdiff_t>(y + origin.y()) * stride;
-        for (int x = r.left(); x <= r.right(); ++x) dst[x + origin.x()] = src[x] | 0xFF000000u;
-    }
-    store->endPaint();
-    blit->put(rows + static_cast<std::ptrdiff_t>(at.top()) * stride + at.left(), stride, at.left(),
-              at.top(), at.width(), at.height());
+    const QPoint nativeOrigin = native->mapTo(top, QPoint(0, 0));
+    store->flush(QRegion(area.translated(origin - nativeOrigin)), handle, nativeOrigin);
     return true;
 }
 

@@ -75,9 +75,6 @@ class SurfaceWidget : public QWidget {
     // the window costs more than the drawing. False (nothing done) when anything else could
     // show in that part; the caller then queues the repaint.
     bool paintNow(const QRect& area);
-    // Where the window system allows it, copies the part into the window's own copy and sends
-    // those pixels straight to the screen, with no painter; false when it cannot.
-    bool sendNow(QWindow* handle, QBackingStore* store, QPoint origin, const QRect& area);
     // The surface's pixels of a part of the widget: what both paths draw.
     void paintArea(QPainter& painter, const QRect& area);
 

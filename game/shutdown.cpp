@@ -46,6 +46,9 @@ void frmMain::Form_Unload(int&) {
     Timer3.setEnabled(false);
     Timer4.setEnabled(false);
     Timer5.setEnabled(false);
+    // A Top Ten window still open (a new entry on view) writes its table as its own closing
+    // would: however the game ends, a score just entered is kept.
+    if (frmHigh_) frmHigh_->Unload();
     ini_.WriteIni(kIniFile, kGameSection, "Sound On", BoolText(mnuSound.Checked));
     ini_.WriteIni(kIniFile, kGameSection, "Music On", BoolText(mnuMusic.Checked));
     // The score of an unfinished level still counts as the level's best when it beats it.

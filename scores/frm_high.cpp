@@ -131,11 +131,6 @@ void frmHigh::Load() {
     Form_Load();
 }
 
-void frmHigh::Show() {
-    Load();
-    Visible = true;
-}
-
 void frmHigh::Unload() {
     if (!loaded_) return;
     int cancel = 0;

@@ -17,7 +17,7 @@ class frmMain;
 constexpr const char* kEmptyName = "............................";  // 28 full stops
 constexpr int kTopTenPlaces = 10;
 
-class frmHigh : public Control {
+class frmHigh : public Form {
   public:
     frmHigh(Services& services, IniStore& ini, frmMain& main);
     frmHigh(const frmHigh&) = delete;
@@ -39,7 +39,6 @@ class frmHigh : public Control {
 
     // ---- Window -------------------------------------------------------------------------
     Property<std::string> Caption{this};
-    Property<bool> Visible{this, false};
     int Width = 0, Height = 0;  // the inside of the window, in pixels
     Rgb BackColor = RGB(192, 192, 192);
     Rgb RowBackColor = RGB(0, 0, 0);  // behind the name and score labels
@@ -54,8 +53,6 @@ class frmHigh : public Control {
     // Loads the window (reading the table) unless it is loaded already.
     void Load();
     bool loaded() const { return loaded_; }
-    // Loads if needed and shows the window; the caller decides whether it is modal.
-    void Show();
     // Hides and unloads the window, writing the table back; nothing when not loaded.
     void Unload();
 

@@ -16,6 +16,9 @@ void frmMain::GameOver() {
     frmSplash& banner = *frmSplash_;
     // The game is over: whatever still works on its last level stops when it next looks.
     NewLevelGeneration();
+    // The banner, the name box and the Top Ten window below are modal but do not set `paused`;
+    // should a command behind them start a new game, this game over leaves that game alone.
+    const LevelWatch game(*this);
 
     // 1. No life icon is left.
     Picture2(0).Cls();
@@ -33,8 +36,8 @@ void frmMain::GameOver() {
 
     // 5. Start-up left the banner's labels showing and its timer off: it stays until a click
     // or a key.
-    banner.Show();
     services_.ShowModal(banner);
+    if (game.changed()) return;
 
     // 6. The first place whose stored score this one reaches; an equal score goes above.
     int place = 0;
@@ -65,9 +68,14 @@ void frmMain::GameOver() {
             Caption, "Anonymous");
         high.Label1(10 + place).Caption = StorableName(typed);
         high.Label1(20 + place).Caption = "000000" + Label1(3).Caption.get();
+        if (game.changed()) {
+            // The name is kept all the same; the table is not put in front of the new game.
+            high.Unload();
+            return;
+        }
         PlayEffect("/clap.wav");
-        high.Show();
         services_.ShowModal(high);
+        if (game.changed()) return;
     }
 
     // 8. to 10. The idle window: grass, the invitation, no level.

@@ -6,7 +6,7 @@ namespace rw {
 
 void frmMain::mnuTopScores_Click() {
     paused = True;
-    frmHigh_->Show();
+    frmHigh_->Load();
     services_.ShowModal(*frmHigh_);
     paused = False;
 }

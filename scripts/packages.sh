@@ -15,16 +15,23 @@ ensure_packages() {
 
 # What building the program needs.
 BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev
-    libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core libfontconfig-dev libxcb1-dev
+    libfluidsynth-dev timgm6mb-soundfont fonts-dejavu-core libxcb1-dev
     libxcb-randr0-dev)
 # The music streams its renditions to the sound server through libpulse.
 BUILD_PACKAGES+=(libpulse-dev)
+# On Wayland desktops the game runs as a native client through Qt's own Wayland backend.
+BUILD_PACKAGES+=(qt6-wayland)
 # What the tests need on top: unit-test and benchmark libraries, a private X server and sound
 # server with tools to drive and photograph them, a window manager, the formatter, and clang with
 # its sanitizer and libFuzzer runtimes for the fuzz target.
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick pulseaudio
-    pulseaudio-utils x11-utils openbox clang-format
+    pulseaudio-utils x11-utils openbox clang-format libxcb-res0-dev
     clang libclang-rt-14-dev)
 # The installed tree's menu entry and metainfo are checked with their own validators; the
 # desktop end-to-end test reads screenshots with python3.
 TEST_PACKAGES+=(desktop-file-utils appstream python3)
+# A headless Wayland compositor for the game as a Wayland client.
+TEST_PACKAGES+=(weston)
+
+# Building the Debian package and checking it (scripts/package.sh).
+PACKAGING_PACKAGES=(dpkg-dev debhelper lintian)

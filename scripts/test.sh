@@ -1,6 +1,7 @@
 #!/bin/bash
-# The whole check, as CI runs it: strict build and every test, the unit tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the formatting.
+# The whole check, as CI runs it: strict build and every test, the Debian package, the unit tests
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, the program and its tests under
+# ThreadSanitizer, then the formatting.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
@@ -35,6 +36,12 @@ validate_install() {
 }
 step "installed tree" validate_install
 
+# The Debian package: built from a copy of the tree (running the unit tests once more with the
+# package's compiler flags), checked by lintian, then unpacked into a scratch root and started
+# from there as its menu entry starts it.
+step "Debian package" bash "$root/scripts/package.sh"
+step "Debian package unpacked and started" bash "$root/tests/e2e/package.sh" "$root"/build/deb/rillowen_*.deb
+
 # The game's rules once more under the sanitizers; the desktop program is left out to save time.
 sanitized="$root/build/sanitize"
 step "configure (sanitizers)" cmake -S "$root" -B "$sanitized" -G Ninja \
@@ -44,6 +51,21 @@ step "build (sanitizers)" cmake --build "$sanitized" -j"$jobs"
 step "tests (sanitizers)" env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$sanitized" --output-on-failure -j"$jobs" --timeout 600
+
+# The program and its tests under ThreadSanitizer, then the real program started and closed a
+# few times under a private X server and sound server. The system libraries are not
+# instrumented; scripts/tsan.supp sets aside only reports that lie wholly inside them, so any
+# report that touches the program's own code fails the step.
+threads="$root/build/tsan"
+step "configure (threads)" cmake -S "$root" -B "$threads" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRILLOWEN_TSAN=ON -DRILLOWEN_WERROR=ON -DRILLOWEN_GUI=ON \
+    -DRILLOWEN_TESTS=ON -DRILLOWEN_BENCH=OFF
+step "build (threads)" cmake --build "$threads" -j"$jobs"
+tsan_options="suppressions=$root/scripts/tsan.supp halt_on_error=1 second_deadlock_stack=1"
+step "tests (threads)" env TSAN_OPTIONS="$tsan_options" \
+    ctest --test-dir "$threads" --output-on-failure -j"$jobs" --timeout 600 -LE e2e
+step "starts and closes (threads)" env TSAN_OPTIONS="$tsan_options" \
+    bash "$root/tests/e2e/start_close.sh" "$threads/desktop/rillowen" 3
 
 # The settings file's fuzz target for a minute, when clang is there to build it. Its long log
 # goes to a file; the summary (or, on a finding, the end of the log) is shown.

@@ -43,6 +43,12 @@ class Property {
     T value_;
 };
 
+// A window of the game besides the main one: shown and hidden through its Visible.
+class Form : public Control {
+  public:
+    Property<bool> Visible{this, false};
+};
+
 struct Font {
     int sizePt10 = 80;  // point size times ten, so 9.75 points is 97 (rounded) and 10 is 100
     bool bold = false;
@@ -65,7 +71,8 @@ class Label : public Control {
     Property<int> Left{this};
     Property<int> Top{this};
     Property<int> DesignWidth{this, 60};  // the width when the label does not size itself
-    Property<int> Height{this, 16};
+    // 0: no height given, and the label is as high as a line of its font.
+    Property<int> Height{this, 0};
     Property<bool> AutoSize{this, false};
     Property<Rgb> ForeColor{this, 0};
     Property<Align> Alignment{this, Align::Left};

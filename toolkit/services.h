@@ -83,9 +83,10 @@ class Services : public TextMetrics {
     virtual void PopupMenu(MenuItem& menu) = 0;
 
     // Shows one of the game's own windows (interlude, Top Ten, About, the game-over banner)
-    // modally, and returns once the window has hidden itself: its handlers set its Visible to
-    // false. Timers keep ticking while it is open, as behind every other modal box.
-    virtual void ShowModal(Control& form) = 0;
+    // modally, owned by the game window. The window is made modal before it shows: this sets
+    // its Visible, and returns once its handlers have set Visible to false again. Timers keep
+    // ticking while it is open, as behind every other modal box.
+    virtual void ShowModal(Form& form) = 0;
 
     // ---- Help and the companion programs ------------------------------------------------
     // The program's help file (the contents page of its help); empty when it has none.

@@ -65,7 +65,6 @@ void frmAbout::Show() {
         loaded_ = true;
         Form_Load();
     }
-    Visible = true;
     services_.ShowModal(*this);
     // However the window went, it is gone now.
     if (loaded_) Form_Unload();

@@ -17,7 +17,7 @@ constexpr int kAboutHeightPx = 292;
 
 constexpr const char* kMakerWebAddress = "http://www.vendelgames.com";
 
-class frmAbout : public Control {
+class frmAbout : public Form {
   public:
     // A stored picture placed on the window.
     struct Image {
@@ -35,7 +35,6 @@ class frmAbout : public Control {
     frmAbout& operator=(const frmAbout&) = delete;
 
     Property<std::string> Caption{this};
-    Property<bool> Visible{this, false};
     Property<int> MousePointer{this, 0};
     Surface Icon;
     Surface MouseIcon;

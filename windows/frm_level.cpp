@@ -113,7 +113,6 @@ void frmLevel::Form_Load() {
 
 void frmLevel::ShowModal() {
     Load();
-    Visible = true;
     Form_Activate();
     services_.ShowModal(*this);
 }

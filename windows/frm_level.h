@@ -33,7 +33,7 @@ class ImageBox : public Control {
 constexpr int kInterludePictureWidthPx = 400;
 constexpr int kInterludePictureHeightPx = 300;
 
-class frmLevel : public Control {
+class frmLevel : public Form {
   public:
     frmLevel(Services& services, Clock& clock);
     frmLevel(const frmLevel&) = delete;
@@ -42,7 +42,6 @@ class frmLevel : public Control {
     // The main window that owns this one: its level caption and its sound switch are read.
     void setOwner(frmMain& owner) { owner_ = &owner; }
 
-    Property<bool> Visible{this, false};
     Property<int> MousePointer{this, 0};
     Property<int> Width{this, 407};  // outer size in pixels
     Property<int> Height{this, 307};

@@ -10,13 +10,12 @@ namespace rw {
 
 class frmMain;
 
-class frmSplash : public Control {
+class frmSplash : public Form {
   public:
     frmSplash(Services& services, Clock& clock, frmMain& main);
     frmSplash(const frmSplash&) = delete;
     frmSplash& operator=(const frmSplash&) = delete;
 
-    Property<bool> Visible{this, false};
     Property<int> Left{this};
     Property<int> Top{this};
     Property<int> Width{this, 407};

@@ -5,22 +5,29 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLocalServer>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "audio/audio_silent.h"
+#include "desktop/command_line.h"
 #include "desktop/label_widget.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
 #include "desktop/single_instance.h"
+#include "desktop/splash_window.h"
 #include "desktop/surface_widget.h"
 #include "desktop/x11/display_check.h"
 #include "support/qt_test_app.h"
 #include "windows/frm_level.h"
+#include "windows/frm_splash.h"
 
 namespace rw::qt {
 namespace {
@@ -54,6 +61,78 @@ TEST(DisplayCheck, NeedsTheDisplayOfThePlatform) {
     EXPECT_NE(MissingDisplayReason("wayland", ":0", ""), "");
     EXPECT_EQ(MissingDisplayReason("wayland;xcb", ":0", ""), "");
     EXPECT_EQ(MissingDisplayReason("offscreen", "", ""), "");
+}
+
+// --help and --version are answered before any display is opened; every other argument is the
+// toolkit's. The usage names the options the manual page describes.
+TEST(CommandLine, HelpAndVersionAreAnsweredAsTheManualPageSays) {
+    const struct {
+        std::vector<const char*> args;
+        bool answered;
+        std::string text;
+    } rows[] = {
+        {{"rillowen"}, false, ""},
+        {{"rillowen", "--help"}, true, UsageText()},
+        {{"rillowen", "-platform", "offscreen", "--version"},
+         true,
+         "rillowen " RILLOWEN_VERSION "\n"},
+        {{"rillowen", "-platform", "offscreen"}, false, ""},
+        {{"rillowen", "--helpful"}, false, ""},
+    };
+    for (const auto& r : rows) {
+        std::vector<const char*> argv = r.args;
+        argv.push_back(nullptr);
+        const CommandLineAnswer answer =
+            AnswerCommandLine(static_cast<int>(r.args.size()), argv.data());
+        EXPECT_EQ(answer.answered, r.answered) << r.args.back();
+        EXPECT_EQ(answer.text, r.text) << r.args.back();
+    }
+    EXPECT_EQ(UsageText().rfind("Usage: rillowen [--help] [--version]\n", 0), 0u);
+
+    QFile page(QStringLiteral(RILLOWEN_MAN_PAGE));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString man = QString::fromUtf8(page.readAll());
+    for (const char* option : {"help", "version"}) {
+        const QString roff = QStringLiteral("\\-\\-") + QLatin1String(option);
+        EXPECT_TRUE(man.contains(QStringLiteral(".RB [ ") + roff + QStringLiteral(" ]\n")))
+            << option;
+        EXPECT_TRUE(man.contains(QStringLiteral(".B ") + roff + QStringLiteral("\n"))) << option;
+        EXPECT_TRUE(UsageText().find(std::string("  --") + option + " ") != std::string::npos);
+    }
+}
+
+// Qt's lines as it prints them when its platform plugin cannot start: the player reads the real
+// reason and the fix, never Qt's "Reinstalling the application may fix this problem".
+TEST(DisplayCheck, PlatformFailureNamesTheRealReasonAndTheFix) {
+    const std::string giveUp =
+        "This application failed to start because no Qt platform plugin could be initialized. "
+        "Reinstalling the application may fix this problem.\n\nAvailable platform plugins are: "
+        "offscreen, xcb.";
+    const struct {
+        std::vector<std::string> lines;
+        std::vector<std::string> says;  // all of these, in the one line the player reads
+    } rows[] = {
+        {{"Could not find the Qt platform plugin \"wayland\" in \"\"", giveUp},
+         {"Wayland", "qt6-wayland", "QT_QPA_PLATFORM=xcb"}},
+        {{"Could not find the Qt platform plugin \"wayland-egl\" in \"\"", giveUp},
+         {"qt6-wayland"}},
+        {{"Could not find the Qt platform plugin \"cocoa\" in \"\"", giveUp},
+         {"\"cocoa\"", "QT_QPA_PLATFORM"}},
+        {{"Failed to create wl_display (No such file or directory)",
+          "Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found.",
+          giveUp},
+         {"wayland-9", "compositor", "QT_QPA_PLATFORM=xcb"}},
+        {{"could not connect to display :901", giveUp}, {"could not connect to display :901"}},
+    };
+    for (const auto& r : rows) {
+        const std::string said = PlatformFailure(r.lines, "wayland-9");
+        for (const std::string& part : r.says)
+            EXPECT_NE(said.find(part), std::string::npos) << r.lines.front() << " -> " << said;
+        EXPECT_EQ(said.find("Reinstalling"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), std::string::npos) << said;
+    }
+    // Nothing Qt said names a reason: its own line stands.
+    EXPECT_EQ(PlatformFailure({giveUp}, "wayland-9"), "");
 }
 
 TEST(AppPathChoice, PrefersInstalledThenBuildTreeThenProgramFolder) {
@@ -173,6 +252,37 @@ TEST_F(QtBinding, LabelWidgetClipsRightAlignedCaptionOnTheLeft) {
     label.Visible = false;
     EXPECT_EQ(w.x(), 17);
     EXPECT_FALSE(w.isVisibleTo(&parent));
+}
+
+// A label the form gives no height is as high as a line of its font, so nothing of its caption
+// is cut off below: the game-over banner's 18-point words and the top bar's captions. A height
+// the form gives is kept.
+TEST_F(QtBinding, LabelsWithoutAGivenHeightAreAsHighAsTheirFont) {
+    TestForms t;
+    frmSplash splash(t.services, t.clock, t.form);
+    SplashWindow banner(splash, t.services);
+    MainWindow game(t.form, t.services);
+    game.build();
+    // The views are plain widgets without meta-objects of their own: told apart by type.
+    std::vector<const LabelWidget*> labels;
+    for (const QWidget* window : {static_cast<QWidget*>(&banner), static_cast<QWidget*>(&game)})
+        for (const QWidget* w : window->findChildren<QWidget*>())
+            if (const auto* label = dynamic_cast<const LabelWidget*>(w)) labels.push_back(label);
+    ASSERT_EQ(labels.size(), 8u);
+    for (const LabelWidget* w : labels) {
+        const Label& label = w->label();
+        const int line = QFontMetrics(t.services.qfont(label.FontStyle)).height();
+        EXPECT_EQ(w->height(), label.Height > 0 ? label.Height.get() : line)
+            << label.Caption.get() << " in " << label.FontStyle.get().sizePt10 / 10 << " points";
+    }
+    EXPECT_GE(labels[0]->height(), QFontMetrics(t.services.qfont(frmSplash::kBannerFont)).height());
+
+    Label given;
+    given.metrics = &t.services;
+    given.FontStyle = Font{240, true};
+    given.Height = 40;
+    LabelWidget w(given, t.services, nullptr);
+    EXPECT_EQ(w.height(), 40);
 }
 
 TEST_F(QtBinding, SingleInstanceAnswersALaterCopyAndSurvivesACrashedOne) {

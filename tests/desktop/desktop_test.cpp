@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -167,6 +169,26 @@ TEST(Scaling, PicturesOverTheBoardShareItsDeviceGrid) {
     }
 }
 
+// The game's fonts are built from their family and size, never from the application's font:
+// on Wayland that one is resolved before the screen exists and measures a pixel taller. Whatever
+// it is, 10-point bold is 13 px and six digits of the High Score take 54 px, as under X11.
+TEST(GameFontTest, MeasuresTheSameWhateverTheApplicationsFont) {
+    App();
+    const QFont original = QApplication::font();
+    QFont large(QStringLiteral("Monospace"), 20);
+    QFont pixels(QStringLiteral("Serif"));
+    pixels.setPixelSize(14);
+    for (const QFont& application : {original, large, pixels}) {
+        QApplication::setFont(application);
+        QtServices services(std::make_unique<SilentAudio>());
+        const QFont label = services.qfont(Font{100, true});
+        EXPECT_EQ(QFontInfo(label).pixelSize(), 13) << application.toString().toStdString();
+        EXPECT_EQ(QFontMetrics(label).horizontalAdvance(QStringLiteral("000000")), 54)
+            << application.toString().toStdString();
+    }
+    QApplication::setFont(original);
+}
+
 TEST(CellCursorTest, StopsAtTheBoardsEdges) {
     const struct {
         int fromColumn, fromRow, columns, rows, column, row;
@@ -259,6 +281,36 @@ TEST(DesktopShellTest, AutoPauseIsAnOptionsItemKeptInQtsSettings) {
     }
     QSettings reread(file, QSettings::IniFormat);
     EXPECT_EQ(reread.value(DesktopShell::kAutoPauseKey).toBool(), false);
+}
+
+// Under Wayland every window reads as placed at 0,0: the place saved there must not pin the
+// window to the top-left corner in the next X11 session. A first Wayland run takes X11's size.
+TEST(DesktopShellTest, WaylandKeepsItsWindowPlaceApartFromX11s) {
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
+    MainWindow window(t.form, t.services);
+    window.build();
+    window.setPlaced(true);
+    QSettings settings(t.config.filePath(QStringLiteral("rillowen.conf")), QSettings::IniFormat);
+    const QRect onX11(100, 60, 620, 470), onWayland(0, 0, 660, 500);
+    window.setGeometry(onX11);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    DesktopShell(window, t.form, settings, QStringLiteral("xcb")).saveGeometryNow();
+
+    window.setGeometry(QRect(QPoint(), onWayland.size() / 2));
+    ASSERT_TRUE(
+        DesktopShell(window, t.form, settings, QStringLiteral("wayland")).restoreGeometry());
+    EXPECT_EQ(window.geometry().size(), onX11.size()) << "the first Wayland run keeps the size";
+    window.setGeometry(onWayland);
+    DesktopShell(window, t.form, settings, QStringLiteral("wayland")).saveGeometryNow();
+
+    window.setGeometry(QRect(QPoint(), onX11.size() / 2));
+    ASSERT_TRUE(DesktopShell(window, t.form, settings, QStringLiteral("xcb")).restoreGeometry());
+    EXPECT_EQ(window.geometry(), onX11);
+    ASSERT_TRUE(
+        DesktopShell(window, t.form, settings, QStringLiteral("wayland")).restoreGeometry());
+    EXPECT_EQ(window.geometry().size(), onWayland.size());
 }
 
 TEST(DesktopShellTest, TabReachesTheSuperSpeedButtonAndSpacePressesIt) {

@@ -1,26 +1,35 @@
-// Tests of the Qt side of the end of play: the Top Ten window, the answers of dismissed boxes,
-// any key closing a one-button box, and signals turned into one call on the event loop.
+// Tests of the Qt side of the end of play: the Top Ten window, the game over holding the game
+// window, the answers of dismissed boxes, any key closing a one-button box, and signals turned
+// into one call on the event loop.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include "audio/audio_silent.h"
 #include "desktop/high_window.h"
+#include "desktop/main_window.h"
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
+#include "desktop/scaling.h"
 #include "desktop/session_end.h"
+#include "desktop/splash_window.h"
+#include "desktop/surface_widget.h"
 #include "game/frm_main.h"
 #include "scores/frm_high.h"
 #include "support/qt_test_app.h"
 #include "windows/frm_level.h"
+#include "windows/frm_splash.h"
 
 namespace rw::qt {
 namespace {
@@ -55,33 +64,149 @@ void WhenModalOpens(std::function<void(QWidget*)> action) {
 
 TEST_F(EndOfPlayBinding, TopTenWindowFollowsTheFormAndItsCloseBoxUnloads) {
     HighWindow window(high, services, nullptr);
+    services.registerWindow(high, &window);
     ini.WriteIni(kIniFile, kGameSection, "Player 1", "Robin");
     ini.WriteIni(kIniFile, kGameSection, "Score 1", "0042");
-    high.Show();
-    EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vendel Games - Rillowen Hall of Fame!!!"));
-    EXPECT_EQ(window.size(), QSize(high.Width, high.Height));
-    auto* button = window.findChild<QPushButton*>();
+    high.Load();
+    QPushButton* button = window.findChild<QPushButton*>();
     ASSERT_NE(button, nullptr);
-    EXPECT_EQ(button->text(), QStringLiteral("&Return to Game"));
-    EXPECT_EQ(button->geometry(), QRect(high.Command1.Left, high.Command1.Top, high.Command1.Width,
-                                        high.Command1.Height));
-
-    // The frame's close box: the window unloads and the table is written back.
-    QCloseEvent close;
-    QApplication::sendEvent(&window, &close);
-    EXPECT_FALSE(close.isAccepted());
+    bool shown = false;
+    WhenModalOpens([&](QWidget* open) {
+        shown = open == &window;
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Vendel Games - Rillowen Hall of Fame!!!"));
+        EXPECT_EQ(window.size(), QSize(high.Width, high.Height));
+        EXPECT_EQ(button->text(), QStringLiteral("&Return to Game"));
+        EXPECT_EQ(button->geometry(), QRect(high.Command1.Left, high.Command1.Top,
+                                            high.Command1.Width, high.Command1.Height));
+        EXPECT_EQ(window.focusWidget(), button);  // Return and Space press it
+        // The frame's close box: the window unloads and the table is written back.
+        QCloseEvent close;
+        QApplication::sendEvent(&window, &close);
+        EXPECT_FALSE(close.isAccepted());
+    });
+    services.ShowModal(high);
+    EXPECT_TRUE(shown);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(high.loaded());
     EXPECT_EQ(ini.ReadIni(kIniFile, kGameSection, "Score 1"), "42");
     EXPECT_EQ(ini.ReadIni(kIniFile, kGameSection, "Player 2"), kEmptyName);
 
     // The button does the same.
-    high.Show();
-    ASSERT_TRUE(window.isVisible());
-    button->click();
+    high.Load();
+    WhenModalOpens([&](QWidget*) { button->click(); });
+    services.ShowModal(high);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(high.loaded());
+}
+
+// The game-over banner and the Top Ten window hold the game window behind them: a click on the
+// board and the game's keys reach nothing there, and the game over goes on as the player
+// answers the windows in front.
+TEST_F(EndOfPlayBinding, TheBannerAndTheTopTenWindowBlockTheGameWindow) {
+    frmSplash splash(services, clock, main);
+    main.attach(splash, high);
+    MainWindow game(main, services);
+    SplashWindow banner(splash, services);
+    HighWindow table(high, services, &game);
+    services.registerWindow(splash, &banner);
+    services.registerWindow(high, &table);
+    services.windows().gameWindow = [&] { return &game; };
+    int menus = 0;  // a right click on the board pops up the Game menu
+    services.menuFor = [&](MenuItem&) -> QMenu* {
+        ++menus;
+        return nullptr;
+    };
+    main.mnuSound.Checked = false;
+    main.mnuMusic.Checked = false;
+    main.Visible = true;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+
+    // The last life of a game on level 3 has just gone, with 120 points.
+    main.Label1(2).Caption = "03";
+    main.score = 120;
+    main.Label1(3).Caption = "120";
+    main.lives = 0;
+    main.Command1.Enabled = true;  // a left click that reached the board would lay a piece
+    const Surface before = main.surface;
+
+    // What the player tries behind each window: a right and a left click on the board, then the
+    // game window is given the keys, as a window manager does at a click, and F2 (New Game) and
+    // F3 (Pause) are pressed.
+    struct Tried {
+        bool seen = false;
+        int menus = 0;
+        bool boardChanged = false;
+        QString level;
+        QWidget* modal = nullptr;
+    };
+    auto tryBehind = [&] {
+        Tried t;
+        t.seen = true;
+        // Through the window system, as a real click comes: that is where modality holds.
+        SurfaceWidget* board = game.board();
+        const QPoint cell =
+            board->mapTo(&game, FromDrawing(QPointF(100, 55), board->placement()).toPoint());
+        QTest::mouseClick(game.windowHandle(), Qt::RightButton, {}, cell);
+        QTest::mouseClick(game.windowHandle(), Qt::LeftButton, {}, cell);
+        game.activateWindow();
+        QTest::qWait(20);
+        QTest::keyClick(game.windowHandle(), Qt::Key_F2);
+        QTest::keyClick(game.windowHandle(), Qt::Key_F3);
+        QTest::qWait(20);
+        t.menus = menus;
+        t.boardChanged = !(main.surface == before);
+        t.level = QString::fromStdString(main.Label1(2).Caption);
+        t.modal = QApplication::activeModalWidget();
+        return t;
+    };
+
+    Tried duringBanner, duringTable;
+    bool named = false;
+    // A box that the keys opened behind the windows is closed again, so that the game over
+    // goes on; a timer of its own, since a timer's handler is not run again while it waits.
+    int boxes = 0;
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            box->close();
+        }
+    });
+    boxCloser.start(20);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!duringBanner.seen && banner.isVisible()) {
+            duringBanner = tryBehind();
+            // What the banner's click does once the game has loaded (this one never did).
+            splash.Visible = false;
+        } else if (auto* nameBox = qobject_cast<QInputDialog*>(modal); nameBox && !named) {
+            named = true;
+            nameBox->setTextValue(QStringLiteral("Robin"));
+            nameBox->accept();
+        } else if (!duringTable.seen && table.isVisible()) {
+            duringTable = tryBehind();
+            table.findChild<QPushButton*>()->click();
+        }
+    });
+    poll.start(20);
+    main.GameOver();
+    poll.stop();
+
+    for (const Tried* t : {&duringBanner, &duringTable}) {
+        const char* which = t == &duringBanner ? "banner" : "Top Ten window";
+        EXPECT_TRUE(t->seen) << which;
+        EXPECT_EQ(t->menus, 0) << which << ": the Game menu popped up";
+        EXPECT_FALSE(t->boardChanged) << which << ": the board took the click";
+        EXPECT_EQ(t->level, QStringLiteral("03")) << which << ": a new game started";
+        EXPECT_TRUE(t->modal == &banner || t->modal == &table) << which << ": a box opened";
+    }
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(main.lives, 0);
+    EXPECT_EQ(main.Label1(2).Caption.get(), "00");
+    EXPECT_EQ(ini.ReadIni(kIniFile, kGameSection, "Player 1"), "Robin");
+    EXPECT_EQ(ini.ReadIni(kIniFile, kGameSection, "Score 1"), "120");
 }
 
 TEST_F(EndOfPlayBinding, AQuestionDismissedWithoutAnAnswerIsNo) {

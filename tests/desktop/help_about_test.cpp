@@ -129,6 +129,58 @@ TEST_F(HelpAboutBinding, BackAndForwardWalkThePagesSeen) {
     EXPECT_EQ(viewer.browser()->source().fileName(), QStringLiteral("scoring.html"));
 }
 
+// Each opening of the help starts a history of its own: opened again after a visit, Back has
+// nowhere to go, on a page as on the search page and on a topic opened from there.
+TEST_F(HelpAboutBinding, EachOpeningStartsAFreshHistory) {
+    HelpViewer viewer;
+    const QString file = kHelp + QStringLiteral("/index.html");
+    const QUrl scoring = QUrl::fromLocalFile(kHelp + QStringLiteral("/scoring.html"));
+    viewer.showCommand(file, kHelpContents, QString());
+    viewer.browser()->setSource(scoring);
+    ASSERT_TRUE(viewer.backButton()->isEnabled());
+    const struct {
+        int command;
+        const char* page;  // on show after the opening; nullptr: the search page
+    } openings[] = {
+        {kHelpContents, "index.html"},
+        {kHelpOnHelp, kHelpOnHelpPage},
+        {kHelpPartialKey, nullptr},
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(o.command);
+        viewer.showCommand(file, o.command, QString());
+        EXPECT_FALSE(viewer.backButton()->isEnabled());
+        viewer.backButton()->click();
+        EXPECT_EQ(viewer.onSearchPage(), o.page == nullptr);
+        if (o.page) {
+            EXPECT_EQ(viewer.browser()->source().fileName(), QString::fromLatin1(o.page));
+        } else {
+            QTest::keyClick(viewer.searchField(), Qt::Key_Return);  // the first topic
+            ASSERT_FALSE(viewer.onSearchPage());
+            EXPECT_FALSE(viewer.backButton()->isEnabled());
+        }
+        // Within one opening, Back goes on working.
+        viewer.browser()->setSource(scoring);
+        EXPECT_TRUE(viewer.backButton()->isEnabled());
+    }
+}
+
+// A search that finds nothing says so, instead of leaving an empty list.
+TEST_F(HelpAboutBinding, ASearchThatFindsNothingSaysSo) {
+    HelpViewer viewer;
+    viewer.showCommand(kHelp + QStringLiteral("/index.html"), kHelpPartialKey, QString());
+    EXPECT_FALSE(viewer.noMatchNote()->isVisibleTo(&viewer));
+    QTest::keyClicks(viewer.searchField(), QStringLiteral("zzqx"));
+    EXPECT_EQ(viewer.topicList()->count(), 0);
+    EXPECT_TRUE(viewer.noMatchNote()->isVisibleTo(&viewer));
+    EXPECT_TRUE(viewer.noMatchNote()->text().startsWith(QStringLiteral("Nothing matches")));
+    EXPECT_TRUE(viewer.noMatchNote()->text().contains(QStringLiteral("zzqx")));
+    viewer.searchField()->clear();
+    QTest::keyClicks(viewer.searchField(), QStringLiteral("basin"));
+    EXPECT_GT(viewer.topicList()->count(), 0);
+    EXPECT_FALSE(viewer.noMatchNote()->isVisibleTo(&viewer));
+}
+
 TEST_F(HelpAboutBinding, EveryPictureOfEveryBuiltPageLoads) {
     HelpViewer viewer;
     const auto pages = ReadHelpFolder(kHelp.toStdString());
@@ -193,6 +245,39 @@ TEST_F(AboutBinding, ShowsTheFormAndItsLinkStartsTheCompanion) {
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(window.isVisible());
     EXPECT_FALSE(form.loaded());
+}
+
+// Return and Space close the box through "OK", its default button with the focus; the web
+// address is a label and never takes the keys, so neither starts the companion browser.
+TEST_F(AboutBinding, ReturnAndSpaceCloseTheBoxAndStartNothing) {
+    QTemporaryDir web;
+    const QString folder = web.path() + QStringLiteral("/Vendel Web");
+    WriteStub(folder);
+    ini.WriteIni(kIniFile, kWebSection, "Path", folder.toStdString());
+    frmAbout form(services, ini, caption);
+    AboutWindow window(form, services);
+    services.registerWindow(form, &window);
+    EXPECT_EQ(window.link()->focusPolicy(), Qt::NoFocus);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QWidget* focused = nullptr;
+        QTimer::singleShot(50, &window, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+            focused = window.focusWidget();
+            // Through the window system, to whatever has the keys.
+            QTest::keyClick(window.windowHandle(), key);
+            // Should the key have gone elsewhere, the box is closed all the same.
+            QTimer::singleShot(300, &window, [&] {
+                if (window.isVisible()) window.okButton()->click();
+            });
+        });
+        form.Show();
+        EXPECT_EQ(focused, window.okButton()) << key;
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_FALSE(form.loaded());
+    }
+    QTest::qWait(500);
+    EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/started.txt")))
+        << "a key started the companion browser";
 }
 
 TEST_F(AboutBinding, WithoutAPathTheLinkIsGreyedAndInert) {

@@ -1,5 +1,7 @@
 // Tests of the binding's painting shortcuts: prepared status text gives the very pixels of plain
-// text drawing, and a bar redrawn whole repaints only the pixels that changed on screen.
+// text drawing, a bar redrawn whole repaints only the pixels that changed on screen, and water
+// drawn at once reaches the screen whatever native windows lie between. Run offscreen, and on an
+// X server by tests/e2e/x11.sh.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -193,6 +195,43 @@ TEST_F(Painting, WaterIsDrawnAtOnceUnlessSomethingLiesOverIt) {
     EXPECT_EQ(screen.pixel(5 + 155, 7 + 10) & 0xFFFFFFu, RGB(0, 0, 255));
     EXPECT_EQ(screen.pixel(5 + 60, 7 + 60) & 0xFFFFFFu, RGB(0, 0, 128));
     shown->removeEventFilter(&counter);
+}
+
+TEST_F(Painting, WaterDrawnAtOnceReachesTheScreenThroughNativeChildWindows) {
+    // A native window between the board and its top-level window (any widget whose window id was
+    // asked for), or the board's own: the screen must show the new pixels all the same.
+    enum Native { kHolder, kBoard, kBoth };
+    for (const Native native : {kHolder, kBoard, kBoth}) {
+        SCOPED_TRACE(native);
+        Surface board(200, 100, RGB(0, 0, 128));
+        QWidget window;
+        auto* holder = new QWidget(&window);
+        holder->setGeometry(4, 6, 220, 120);
+        auto* shown = new SurfaceWidget(board, holder);
+        shown->move(5, 7);
+        window.resize(240, 140);
+        if (native != kBoard) (void)holder->winId();
+        if (native != kHolder) (void)shown->winId();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        SurfaceWidget::flushAll();
+        QTest::qWait(50);
+
+        for (int step = 0; step < 3; ++step) {
+            board.fillBox(20 + 10 * step, 40, 29 + 10 * step, 41, RGB(0, 0, 255));
+            SurfaceWidget::flushAll();
+        }
+        QTest::qWait(20);
+        const QImage screen = QGuiApplication::primaryScreen()
+                                  ->grabWindow(window.winId())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
+        int stale = 0;
+        for (int y = 0; y < board.height(); ++y)
+            for (int x = 0; x < board.width(); ++x)
+                stale += (screen.pixel(9 + x, 13 + y) & 0xFFFFFFu) != board.Point(x, y);
+        EXPECT_EQ(stale, 0) << "pixels of the board that the screen does not show";
+    }
 }
 
 }  // namespace

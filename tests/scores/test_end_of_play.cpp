@@ -218,6 +218,88 @@ TEST_F(EndOfPlay, GameOverRunsItsStepsInOrder) {
     EXPECT_EQ(main().Label1(2).Caption.get(), "00");
     EXPECT_FALSE(main().Command1.Enabled);
     EXPECT_EQ(main().score, 6500);
+    // The banner and the table were hidden when shown modally: on the desktop a window becomes
+    // modal only before it shows.
+    EXPECT_TRUE(services.shownBeforeModal.empty());
+}
+
+// The banner, the name box and the Top Ten window do not pause the game: should a new game be
+// started behind one of them, the game over goes no further than keeping a name already typed,
+// and leaves the new game's board and level alone.
+TEST_F(EndOfPlay, GameOverLeavesAGameStartedBehindItsWindowsAlone) {
+    enum class Behind { Banner, NameBox, TopTen };
+    const struct {
+        const char* what;
+        Behind when;
+        bool entryKept;
+    } cases[] = {
+        {"behind the banner", Behind::Banner, false},
+        {"behind the name box", Behind::NameBox, true},
+        {"behind the Top Ten window", Behind::TopTen, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTable(TenPlaces());
+        services.modalActions.clear();
+        services.answers.clear();
+        services.dialogs.clear();
+        services.sounds.clear();
+        main().mnuSound.Checked = false;
+        main().Label1(2).Caption = "07";
+        main().score = 8500;
+        main().Label1(3).Caption = "8500";
+        main().lives = 0;
+        // New Game, answered Yes: level 1 starts.
+        auto newGame = [this] {
+            services.answers.push_front({mb::AnswerYes, {}, 0});
+            main().mnuNewGame_Click();
+        };
+        Timer behindNameBox(clock, 50);
+        behindNameBox.handler = [&] {
+            behindNameBox.setEnabled(false);
+            newGame();
+        };
+        services.modalActions.push_back([&](Control&) {
+            if (c.when == Behind::Banner) newGame();
+            program().splash.Form_Click();
+        });
+        services.modalActions.push_back([&](Control&) {
+            if (c.when == Behind::TopTen) newGame();
+            high().Command1_Click();
+        });
+        if (c.when == Behind::NameBox) behindNameBox.setEnabled(true);
+        services.answers.push_back({mb::AnswerOK, "Kim", c.when == Behind::NameBox ? 100 : 0});
+        main().GameOver();
+
+        EXPECT_EQ(main().Label1(2).Caption.get(), "01");
+        EXPECT_NE(main().statusText, "  Let's play again!");
+        EXPECT_TRUE(main().Timer3.Enabled()) << "the new level's start delay runs";
+        EXPECT_EQ(ini("Player 2"), c.entryKept ? "Kim" : "Bo");
+        EXPECT_FALSE(high().loaded());
+        EXPECT_EQ(services.modals.size(), c.when == Behind::TopTen ? 2u : 1u)
+            << "the table is not put in front of the new game";
+        services.modals.clear();
+        main().Timer3.setEnabled(false);
+        main().Timer2.setEnabled(false);
+    }
+}
+
+// However the program ends while a new entry is on view (a signal, the end of the session),
+// the Top Ten window's own closing runs first and the entry is kept.
+TEST_F(EndOfPlay, TheEndOfTheProgramKeepsANewEntryOnView) {
+    writeTable(TenPlaces());
+    main().score = 9500;
+    main().Label1(3).Caption = "9500";
+    main().lives = 0;
+    services.modalActions.push_back([this](Control&) { program().splash.Form_Click(); });
+    services.modalActions.push_back([this](Control&) { main().Unload(); });
+    services.answers.push_back({mb::AnswerOK, "Player One", 0});
+    EXPECT_THROW(main().GameOver(), ProgramEnded);
+    EXPECT_EQ(ini("Player 1"), "Player One");
+    EXPECT_EQ(ini("Score 1"), "9500");
+    EXPECT_EQ(ini("Player 2"), "Ada");
+    EXPECT_EQ(ini("Score 10"), "1000");
+    EXPECT_EQ(ini("Sound On"), "True") << "the shutdown's own writes still follow";
 }
 
 TEST_F(EndOfPlay, CancelledNameBoxStoresAnEmptyName) {
@@ -370,6 +452,7 @@ TEST_F(EndOfPlay, TopScoresPausesWhileTheWindowIsOpen) {
     for (VBool p : seen) EXPECT_EQ(p, True);
     EXPECT_EQ(main().paused, False);
     EXPECT_FALSE(high().loaded());
+    EXPECT_TRUE(services.shownBeforeModal.empty());
 }
 
 TEST_F(EndOfPlay, ResetAsksFirst) {

@@ -59,6 +59,9 @@ class FakeServices : public Services {
     // window is left as the game showed it.
     std::vector<const Control*> modals;
     std::deque<std::function<void(Control&)>> modalActions;
+    // Windows that were already showing when asked to show modally: on the desktop such a
+    // window would stay modeless, since a window becomes modal only before it shows.
+    std::vector<const Control*> shownBeforeModal;
     // What the player does during the next pending-event passes, one action per pass in order
     // (a menu command, a click): the game's handler goes on after it.
     std::deque<std::function<void()>> doEventsActions;
@@ -129,7 +132,9 @@ class FakeServices : public Services {
         printed.push_back(text);
     }
     void PopupMenu(MenuItem&) override { ++popups; }
-    void ShowModal(Control& form) override {
+    void ShowModal(Form& form) override {
+        if (form.Visible) shownBeforeModal.push_back(&form);
+        form.Visible = true;
         modals.push_back(&form);
         if (modalActions.empty()) return;
         auto action = std::move(modalActions.front());

@@ -1,0 +1,47 @@
+// The one rule for every window of the game besides the game window itself: whose it is, where
+// it opens, that a modal one is modal before it shows, and that the keys go back when it closes.
+#pragma once
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace rw::qt {
+
+class WindowRules {
+  public:
+    // The window that owns the others: the game window once it is on screen; before that the
+    // splash, so that a box at start-up stands over it. Set by the program; may be empty.
+    std::function<QWidget*()> gameWindow;
+
+    // Where a window opens: centred on its owner, as a desktop's dialogs open (About, Top Ten,
+    // the interlude, help, message and input boxes), unless it keeps the place the game gives
+    // it (the splash centred on the screen, and as the game-over banner over the game window).
+    // Said once, when its view is made.
+    static void keepPlace(QWidget& window);
+
+    // The owner of `window`: a modal window already open (a box over the About box belongs to
+    // it), else the window's parent, else the game window; never the window itself.
+    QWidget* ownerOf(const QWidget* window) const;
+
+    // Shows a window of the game: owned, placed, raised and given the keys. Modal only when
+    // runModal made it so beforehand.
+    void show(QWidget& window);
+
+    // Shows a window modally and waits until it hides: it is made modal and owned first, then
+    // `makeVisible` shows it (the form sets its Visible and the view calls show()); a nested
+    // event loop runs until the window hides. Then its owner has the keys again.
+    void runModal(QWidget& window, const std::function<void()>& makeVisible);
+
+    // Runs a dialog with its own loop (a message box, an input box, the help): Qt makes it modal
+    // before it shows and centres it on its parent, its owner. Then the owner has the keys again.
+    int exec(QDialog& dialog);
+
+  private:
+    void own(QWidget& window, QWidget* owner) const;
+    void place(QWidget& window, QWidget* owner) const;
+    static void giveKeysBack(QWidget* owner);
+};
+
+}  // namespace rw::qt

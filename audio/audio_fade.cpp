@@ -35,18 +35,18 @@ void ApplyRamp(std::int16_t* samples, std::size_t count, int channels, std::size
 std::optional<std::uint64_t> FadeOut(pa_stream* stream, std::uint64_t writtenEnd,
                                      const WrittenBytes& written) {
     if (pa_stream_get_state(stream) != PA_STREAM_READY) return {};
-    const pa_sample_spec* spec = pa_stream_get_sample_spec(stream);
-    const std::size_t frame = pa_frame_size(spec);
+    const pa_sample_spec* layout = pa_stream_get_sample_spec(stream);
+    const std::size_t frame = pa_frame_size(layout);
     pa_usec_t heard = 0;
     // Without a report from the server yet, the stream has only just begun.
     if (pa_stream_get_time(stream, &heard) < 0) heard = 0;
-    const std::uint64_t from = pa_usec_to_bytes(heard + pa_usec_t{kFadeLeadMs} * 1000, spec);
-    const std::uint64_t rampBytes = pa_usec_to_bytes(pa_usec_t{kFadeMs} * 1000, spec);
+    const std::uint64_t from = pa_usec_to_bytes(heard + pa_usec_t{kFadeLeadMs} * 1000, layout);
+    const std::uint64_t rampBytes = pa_usec_to_bytes(pa_usec_t{kFadeMs} * 1000, layout);
     if (from < writtenEnd) {
         std::vector<char> bytes(writtenEnd - from, 0);
         const std::size_t ramp = std::min<std::size_t>(bytes.size(), rampBytes);
         written(from, ramp, bytes.data());
-        ApplyRamp(reinterpret_cast<std::int16_t*>(bytes.data()), ramp / frame, spec->channels, 0,
+        ApplyRamp(reinterpret_cast<std::int16_t*>(bytes.data()), ramp / frame, layout->channels, 0,
                   rampBytes / frame, false);
         // Over the rest of what was given too: the server would play whatever lies there.
         if (pa_stream_write(stream, bytes.data(), bytes.size(), nullptr,
@@ -54,7 +54,8 @@ std::optional<std::uint64_t> FadeOut(pa_stream* stream, std::uint64_t writtenEnd
             return {};
     }
     const std::uint64_t end = std::min(from + rampBytes, writtenEnd);
-    return pa_bytes_to_usec(end, spec) - std::min<pa_usec_t>(heard, pa_bytes_to_usec(end, spec));
+    const pa_usec_t endUs = pa_bytes_to_usec(end, layout);
+    return endUs - std::min(heard, endUs);
 }
 
 }  // namespace rw::qt

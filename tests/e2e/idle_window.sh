@@ -12,9 +12,8 @@ e2e_start_game
 e2e_window Rillowen 10 >/dev/null || e2e_fail "the splash did not show: $(cat "$E2E_LOG")"
 xdotool key space
 main=$(e2e_window "Vendel Games - Rillowen" 10) || e2e_fail "the main window did not show: $(cat "$E2E_LOG")"
-read -r mx my mw mh <<<"$(e2e_geometry "$main")"
-# The drawing surface is the bottom 587 x 414 of the window, under the menu bar.
-ox=$mx oy=$((my + mh - 414))
+e2e_board_origin "$main"
+ox=$E2E_OX oy=$E2E_OY
 sleep 0.5
 e2e_screenshot "$shots/before.png"
 

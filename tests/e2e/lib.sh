@@ -175,6 +175,7 @@ e2e_record_start() {
     parec -d test.monitor --raw --format=s16le --rate="${2:-22050}" --channels="${3:-1}" \
         --latency-msec=20 "$1" &
     E2E_RECORDER=$!
+    E2E_PIDS+=("$E2E_RECORDER")
     # The monitor streams silence too: the first bytes mean the recording is running.
     local _
     for _ in $(seq 100); do

@@ -54,8 +54,8 @@ e2e_start_game
 e2e_window Rillowen 10 >/dev/null || e2e_fail "the splash did not show: $(cat "$E2E_LOG")"
 xdotool key space
 main=$(e2e_window "Vendel Games - Rillowen" 10) || e2e_fail "the main window did not show"
-read -r mx my _ mh <<<"$(e2e_geometry "$main")"
-ox=$mx oy=$((my + mh - 414))
+e2e_board_origin "$main"
+ox=$E2E_OX oy=$E2E_OY
 
 # The opening music, switched off while it plays.
 sleep 1

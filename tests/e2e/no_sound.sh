@@ -21,8 +21,8 @@ splash=$(e2e_window Rillowen 10) || e2e_fail "the splash did not show after the 
 xdotool key space
 main=$(e2e_window "Vendel Games - Rillowen" 10) || e2e_fail "the main window did not show"
 [ "$main" != "$box" ] || e2e_fail "the sound-card box is still the only window"
-read -r mx my mw mh <<<"$(e2e_geometry "$main")"
-ox=$mx oy=$((my + mh - 414))
+e2e_board_origin "$main"
+ox=$E2E_OX oy=$E2E_OY
 xdotool key F2
 sleep 1
 for cell in "100 55" "100 55" "150 105" "200 155"; do

@@ -9,24 +9,6 @@ e2e_start_sound
 e2e_fresh_config
 rec=$(e2e_tempdir)
 
-# Records the sink into $1 while the rest of the test goes on; record_stop N ends it N seconds on.
-record_start() {
-    parec -d test.monitor --raw --format=s16le --rate=22050 --channels=1 --latency-msec=20 "$1" &
-    RECORDER=$!
-    # The monitor streams silence too: the first bytes mean the recording is running.
-    local _
-    for _ in $(seq 100); do
-        [ -s "$1" ] && break
-        sleep 0.05
-    done
-    [ -s "$1" ] || e2e_fail "parec records nothing"
-    sleep 0.1
-}
-record_stop() {
-    sleep "$1"
-    kill -INT "$RECORDER" 2>/dev/null
-    wait "$RECORDER" 2>/dev/null
-}
 # The loudness of a recording: its root mean square and its peak, in 16-bit sample units.
 loudness() {
     python3 -c '
@@ -51,18 +33,18 @@ e2e_start_game
 e2e_window Rillowen 10 >/dev/null || e2e_fail "the splash did not show"
 xdotool key space
 main=$(e2e_window "Vendel Games - Rillowen" 10) || e2e_fail "the main window did not show"
-read -r mx my mw mh <<<"$(e2e_geometry "$main")"
-ox=$mx oy=$((my + mh - 414))
+e2e_board_origin "$main"
+ox=$E2E_OX oy=$E2E_OY
 at() { echo $((ox + $1)) $((oy + $2)); }
 
-record_start "$rec/music.raw"
-record_stop 2.5
+e2e_record_start "$rec/music.raw"
+e2e_record_stop 2.5
 expect_sound "$rec/music.raw" "the start-up music"
 
 xdotool key F6  # Music off: the song ends at once
 sleep 0.3
-record_start "$rec/music-off.raw"
-record_stop 1.5
+e2e_record_start "$rec/music-off.raw"
+e2e_record_stop 1.5
 expect_silence "$rec/music-off.raw" "music switched off"
 
 # The sing-along while no level runs: a level's start delay, once over, would start the music.
@@ -70,13 +52,13 @@ xdotool key F6  # Music on again; the sing-along plays the song while its words 
 sleep 0.3
 xdotool key F9
 e2e_window "Sing Along with ''Rillowen''" 10 >/dev/null || e2e_fail "no sing-along box"
-record_start "$rec/sing.raw"
-record_stop 2.5
+e2e_record_start "$rec/sing.raw"
+e2e_record_stop 2.5
 expect_sound "$rec/sing.raw" "the sing-along song"
 xdotool key Return
 sleep 0.5
-record_start "$rec/sing-closed.raw"
-record_stop 1.0
+e2e_record_start "$rec/sing-closed.raw"
+e2e_record_stop 1.0
 expect_silence "$rec/sing-closed.raw" "after the sing-along box closed"
 # A click on the idle board makes the game's window the active one again, for the keys.
 xdotool mousemove $(at 300 200) click 1
@@ -85,22 +67,22 @@ xdotool key F6  # Music off again: only the effects are heard from here on
 
 xdotool key F2  # a new game: the level waits for its start delay, in silence
 sleep 1
-record_start "$rec/click.raw"
+e2e_record_start "$rec/click.raw"
 xdotool mousemove $(at 100 55) click 1
-record_stop 0.8
+e2e_record_stop 0.8
 expect_sound "$rec/click.raw" "a laid piece"
 
 sleep 0.5
-record_start "$rec/blast.raw"
+e2e_record_start "$rec/blast.raw"
 xdotool mousemove $(at 100 55) click 1  # the same dry piece again: it is blasted
-record_stop 1.5
+e2e_record_stop 1.5
 expect_sound "$rec/blast.raw" "a blast"
 
 xdotool key F5  # Sound off
 sleep 0.3
-record_start "$rec/sound-off.raw"
+e2e_record_start "$rec/sound-off.raw"
 xdotool mousemove $(at 150 105) click 1
-record_stop 1.0
+e2e_record_stop 1.0
 expect_silence "$rec/sound-off.raw" "a piece laid with sound switched off"
 
 

@@ -36,18 +36,15 @@ e2e_start_game
 e2e_window Rillowen 10 >/dev/null || e2e_fail "the splash did not show"
 xdotool key space
 main=$(e2e_window "Vendel Games - Rillowen" 10) || e2e_fail "the main window did not show"
-read -r mx my mw mh <<<"$(e2e_geometry "$main")"
-ox=$mx oy=$((my + mh - 414))
+e2e_board_origin "$main"
+ox=$E2E_OX oy=$E2E_OY
 at() { echo $((ox + $1)) $((oy + $2)); }
 sleep 2
 xdotool key F2  # a new game: the opening music stops and level 1 waits 19 seconds
 sleep 1
 [ "$(music_streams)" -eq 0 ] || e2e_fail "the opening music plays on into the start delay"
 
-parec -d test.monitor --raw --format=s16le --rate="$rate" --channels=2 --latency-msec=20 \
-    "$rec/mix.raw" &
-RECORDER=$!
-E2E_PIDS+=("$RECORDER")
+e2e_record_start "$rec/mix.raw" "$rate" 2
 
 # The start delay ends: the level's music. Over it a piece is laid in the corner cell (never the
 # source's), blasted again, and the super speed button sends the water on with its own piece.
@@ -67,9 +64,7 @@ for _ in 1 2; do
         paplay "$BUILD_DIR/data/$effect.wav" || e2e_fail "paplay could not play $effect.wav"
     done
 done
-sleep 0.3
-kill -INT "$RECORDER"
-wait "$RECORDER" 2>/dev/null
+e2e_record_stop 0.3
 
 read -r seconds peak clipped <<<"$(python3 -c '
 import sys, array

@@ -9,6 +9,7 @@
 
 #include "desktop/main_window.h"
 #include "desktop/surface_widget.h"
+#include "desktop/window_rules.h"
 #include "game/auto_pause.h"
 #include "game/frm_main.h"
 
@@ -30,13 +31,21 @@ bool PlayerIsAway(const AwaySignals& s) {
     return !s.applicationActive || s.minimised || !s.visible;
 }
 
+AwayStep DecideAway(const AwaySignals& s, bool wayland, int focusSettlesInMs) {
+    if (!PlayerIsAway(s)) return {AwayStep::Stay};
+    const bool outOfSight = s.minimised || !s.visible;
+    if (!outOfSight && focusSettlesInMs > 0) return {AwayStep::Wait, focusSettlesInMs};
+    if (outOfSight || wayland) return {AwayStep::Hold};
+    return {AwayStep::PauseNow};
+}
+
 DesktopShell::DesktopShell(MainWindow& window, frmMain& form, QSettings& settings,
                            const QString& platform)
     : window_(window), form_(form), settings_(settings) {
     // A Wayland compositor places windows itself and tells every window it is at 0,0: a place
     // saved there would pin the window to the top-left corner in a later X11 session.
-    geometryKey_ =
-        platform.startsWith(QLatin1String("wayland")) ? kWaylandGeometryKey : kGeometryKey;
+    wayland_ = OnWayland(platform);
+    geometryKey_ = wayland_ ? kWaylandGeometryKey : kGeometryKey;
     autoPause_ = settings_.value(kAutoPauseKey, true).toBool();
 
     fullScreen_ = new QAction(QStringLiteral("Full Screen"), &window_);
@@ -95,12 +104,20 @@ void DesktopShell::checkAway() {
     if (!autoPause_ || holding_) return;
     const AwaySignals now{QGuiApplication::applicationState() == Qt::ApplicationActive,
                           window_.isMinimized(), window_.isVisible()};
-    if (!PlayerIsAway(now)) return;
-    if (now.minimised || !now.visible) {
-        holding_ = HoldWhileAway(form_);
-        return;
+    const AwayStep step = DecideAway(now, wayland_, rules_ ? rules_->focusSettlesInMs() : 0);
+    switch (step.kind) {
+        case AwayStep::Stay:
+            break;
+        case AwayStep::Wait:
+            awayTimer_.start(step.waitMs);
+            break;
+        case AwayStep::Hold:
+            holding_ = HoldWhileAway(form_);
+            break;
+        case AwayStep::PauseNow:
+            if (AutoPause(form_)) SurfaceWidget::flushAll();
+            break;
     }
-    if (AutoPause(form_)) SurfaceWidget::flushAll();
 }
 
 void DesktopShell::checkBack() {

@@ -18,6 +18,7 @@ class frmMain;
 namespace rw::qt {
 
 class MainWindow;
+class WindowRules;
 
 // Why the window might be left: what the window system told us.
 struct AwaySignals {
@@ -28,6 +29,21 @@ struct AwaySignals {
 // True when the player has gone elsewhere. The game's own dialogs keep the program active, so
 // focus moving to one of them is not leaving.
 bool PlayerIsAway(const AwaySignals& s);
+
+// What Auto Pause does about the signals once they have lasted a moment.
+struct AwayStep {
+    enum Kind {
+        Stay,     // the player is here
+        Wait,     // one of the game's windows just closed: look again in `waitMs`
+        Hold,     // hold the level without a box, and show the box when the window is back
+        PauseNow  // open the pause box
+    } kind = Stay;
+    int waitMs = 0;
+};
+// `focusSettlesInMs` is how long the keys may still be on their way back from a window of the
+// game's that closed. Out of sight the box would stand alone on the desktop, so the level is
+// held; on Wayland too, where a minimised window reads as merely inactive.
+AwayStep DecideAway(const AwaySignals& s, bool wayland, int focusSettlesInMs);
 
 class DesktopShell : public QObject {
   public:
@@ -44,6 +60,8 @@ class DesktopShell : public QObject {
     // Writes the window's size and place now (moves and resizes write them once they settle).
     void saveGeometryNow();
     void toggleFullScreen();
+    // The game's other windows, whose closing takes the keys away for a moment.
+    void watchOwnWindows(const WindowRules& rules) { rules_ = &rules; }
     // Looks at the window and the program now, and pauses if the player has gone.
     void checkAway();
     // The window is in sight again: a held level shows its pause box.
@@ -64,6 +82,8 @@ class DesktopShell : public QObject {
     frmMain& form_;
     QSettings& settings_;
     QString geometryKey_;
+    bool wayland_ = false;
+    const WindowRules* rules_ = nullptr;
     QAction* fullScreen_ = nullptr;
     QAction* autoPauseAction_ = nullptr;
     bool autoPause_ = true;

@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, &window, [&] {
         window.build();
         shell = std::make_unique<rw::qt::DesktopShell>(window, module.main, desktopSettings);
+        shell->watchOwnWindows(services.windows());
         window.setPlaced(shell->restoreGeometry());
         keyboard = std::make_unique<rw::qt::KeyboardPlay>(module.main, *window.board());
     });

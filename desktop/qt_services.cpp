@@ -86,7 +86,9 @@ class AnyKeyCloses : public QObject {
 }  // namespace
 
 QtServices::QtServices(std::unique_ptr<AudioBackend> audio) : audio_(std::move(audio)) {
-    instance_.onActivate = [this] {
+    instance_.onActivate = [this](const std::string& token) {
+        // Qt's Wayland backend brings a window forward with the token it finds here, once.
+        if (!token.empty() && OnWayland()) qputenv("XDG_ACTIVATION_TOKEN", token.c_str());
         if (bringToFront) bringToFront();
     };
 }
@@ -284,7 +286,15 @@ bool QtServices::PrevInstance() {
 }
 
 void QtServices::ActivatePrevInstance() {
-    instance_.activateOther();
+    const std::string token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN").toStdString();
+    instance_.activateOther(token);
+    // Without a launcher's token a Wayland compositor keeps the other copy where it is, and this
+    // launch would seem to do nothing: say so.
+    if (OnWayland() && !SingleInstance::ValidToken(token)) {
+        QMessageBox box(QMessageBox::Information, QStringLiteral("Rillowen"),
+                        QStringLiteral("Rillowen is already running."), QMessageBox::Ok);
+        rules_.exec(box);
+    }
 }
 
 void QtServices::End() {

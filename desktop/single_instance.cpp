@@ -180,8 +180,12 @@ void SingleInstance::serve(Client& client) {
         std::string line = client.pending.substr(0, end);
         client.pending.erase(0, end + 1);
         while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line == "activate") {
-            if (onActivate) onActivate();
+        // "activate", or "activate TOKEN" with the later copy's activation token.
+        const std::string verb = line.substr(0, line.find(' '));
+        if (verb == "activate") {
+            std::string token = verb.size() < line.size() ? line.substr(verb.size() + 1) : "";
+            if (!ValidToken(token)) token.clear();
+            if (onActivate) onActivate(token);
             WriteAll(client.fd, "ok\n", 3);
         }
     }
@@ -193,9 +197,16 @@ void SingleInstance::serve(Client& client) {
     std::erase_if(clients_, [&client](const auto& c) { return c.get() == &client; });
 }
 
-void SingleInstance::activateOther() {
+bool SingleInstance::ValidToken(const std::string& token) {
+    return !token.empty() && token.size() <= 200 &&
+           std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+void SingleInstance::activateOther(const std::string& token) {
     if (!other_ || peer_ < 0) return;
-    WriteAll(peer_, "activate\n", 9);
+    const std::string request =
+        ValidToken(token) ? "activate " + token + "\n" : std::string("activate\n");
+    WriteAll(peer_, request.data(), request.size());
     // The reply says the first copy has been brought forward; this one may end now.
     if (WaitFor(peer_, POLLIN, kReplyWaitMs)) {
         char reply[16];

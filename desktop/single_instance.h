@@ -22,12 +22,20 @@ class SingleInstance {
     // socket left behind by a crashed copy is taken over.
     bool otherCopyRunning();
     // Asks the other copy to come to the front and waits until it has done so (or a second).
-    void activateOther();
+    // `token` is the launcher's activation token, when it gave one (see ActivationToken): a
+    // Wayland compositor brings a window forward only for a token of a launch the player asked
+    // for, and this copy's launch is that one.
+    void activateOther(const std::string& token = {});
     // Stops answering (the socket file goes too).
     void close();
 
-    // Run in the first copy when a later copy asks it to come to the front.
-    std::function<void()> onActivate;
+    // Run in the first copy when a later copy asks it to come to the front, with the later
+    // copy's activation token (empty when it had none).
+    std::function<void(const std::string& token)> onActivate;
+
+    // The token as it may travel and be used: 1 to 200 visible ASCII characters (what
+    // compositors hand out); anything else is no token.
+    static bool ValidToken(const std::string& token);
 
     // True when a copy answers on this name; nothing else is done.
     static bool Answers(const QString& name);

@@ -10,12 +10,16 @@
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 namespace rw::qt {
 
 namespace {
 
 constexpr const char* kKeptPlace = "rillowenKeptPlace";
+// Longer than any closing animation seen (weston: about 950 ms), short enough that a player who
+// went elsewhere as a window closed finds the game paused.
+constexpr int kFocusSettleMs = 1500;
 
 // Ends a nested loop when the window it watches hides.
 class HideWatch : public QObject {
@@ -35,6 +39,10 @@ bool OnScreen(const QWidget* window) {
 }
 
 }  // namespace
+
+bool OnWayland(const QString& platform) {
+    return platform.startsWith(QLatin1String("wayland"));
+}
 
 void WindowRules::keepPlace(QWidget& window) {
     window.setProperty(kKeptPlace, true);
@@ -88,7 +96,13 @@ void WindowRules::place(QWidget& window, QWidget* owner) const {
                 area.y() + (area.height() - window.height()) / 2 + frame.y());
 }
 
+int WindowRules::focusSettlesInMs() const {
+    if (!sinceClosed_.isValid()) return 0;
+    return static_cast<int>(std::max<qint64>(0, kFocusSettleMs - sinceClosed_.elapsed()));
+}
+
 void WindowRules::giveKeysBack(QWidget* owner) {
+    sinceClosed_.start();
     // Without a window manager nobody else would: the keys would go nowhere, the menus' keys
     // would stop working and Auto Pause would take the program for left.
     if (OnScreen(owner)) owner->activateWindow();

@@ -2,12 +2,19 @@
 // it opens, that a modal one is modal before it shows, and that the keys go back when it closes.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QString>
 #include <functional>
 
 class QDialog;
 class QWidget;
 
 namespace rw::qt {
+
+// True on a Wayland compositor, which places windows itself, never says a window is minimised
+// and brings one forward only for a launcher's activation token.
+bool OnWayland(const QString& platform = QGuiApplication::platformName());
 
 class WindowRules {
   public:
@@ -38,10 +45,17 @@ class WindowRules {
     // before it shows and centres it on its parent, its owner. Then the owner has the keys again.
     int exec(QDialog& dialog);
 
+    // How long focus may still be on its way back after one of these windows closed: 0 once it
+    // has settled. A compositor gives the keys back only after its closing animation (close to
+    // a second on weston), and the program reads as left until then.
+    int focusSettlesInMs() const;
+
   private:
     void own(QWidget& window, QWidget* owner) const;
     void place(QWidget& window, QWidget* owner) const;
-    static void giveKeysBack(QWidget* owner);
+    void giveKeysBack(QWidget* owner);
+
+    QElapsedTimer sinceClosed_;  // since one of these windows last closed
 };
 
 }  // namespace rw::qt

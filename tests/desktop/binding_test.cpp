@@ -285,7 +285,7 @@ TEST_F(QtBinding, LabelsWithoutAGivenHeightAreAsHighAsTheirFont) {
     EXPECT_EQ(w.height(), 40);
 }
 
-TEST_F(QtBinding, SingleInstanceAnswersALaterCopyAndSurvivesACrashedOne) {
+TEST_F(QtBinding, SingleInstancePassesEachLaterCopysTokenAndSurvivesACrashedOne) {
     const QString name = QStringLiteral("rillowen-test-%1").arg(QCoreApplication::applicationPid());
     // A socket file left by a copy that crashed: nobody listens on it.
     {
@@ -298,26 +298,41 @@ TEST_F(QtBinding, SingleInstanceAnswersALaterCopyAndSurvivesACrashedOne) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     SingleInstance first(name);
-    int activated = 0;
-    first.onActivate = [&] { ++activated; };
+    std::vector<std::string> tokens;  // as the first copy received them
+    first.onActivate = [&](const std::string& token) { tokens.push_back(token); };
     EXPECT_FALSE(first.otherCopyRunning());
     EXPECT_FALSE(first.otherCopyRunning());  // decided once
 
-    // The later copy blocks while it waits for the answer, so it runs on its own thread here.
-    bool laterSawOther = false;
-    std::unique_ptr<QThread> later(QThread::create([&] {
-        SingleInstance second(name);
-        laterSawOther = second.otherCopyRunning();
-        second.activateOther();
-    }));
-    later->start();
-    QElapsedTimer waited;
-    waited.start();
-    while (!later->isFinished() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    later->wait(1000);
-    EXPECT_TRUE(laterSawOther);
-    EXPECT_EQ(activated, 1);
+    // Each later copy passes on its launcher's activation token; one that could not be used
+    // (or smuggle a second request in) arrives as no token.
+    const struct {
+        std::string sent, received;
+    } rows[] = {
+        {"", ""},
+        {"weston-7f3a_9:Q.2", "weston-7f3a_9:Q.2"},
+        {"two words", ""},
+        {"x\nactivate", ""},
+        {std::string(201, 'a'), ""},
+    };
+    for (const auto& row : rows) {
+        // The later copy blocks while it waits for the answer, so it runs on its own thread.
+        bool laterSawOther = false;
+        std::unique_ptr<QThread> later(QThread::create([&] {
+            SingleInstance second(name);
+            laterSawOther = second.otherCopyRunning();
+            second.activateOther(row.sent);
+        }));
+        later->start();
+        QElapsedTimer waited;
+        waited.start();
+        while (!later->isFinished() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        later->wait(1000);
+        EXPECT_TRUE(laterSawOther) << row.sent;
+        ASSERT_FALSE(tokens.empty()) << row.sent;
+        EXPECT_EQ(tokens.back(), row.received) << row.sent;
+    }
+    EXPECT_EQ(tokens.size(), std::size(rows)) << "one activation per later copy";
 }
 
 QAction* ActionNamed(QMenu* menu, const QString& text) {

@@ -238,6 +238,34 @@ TEST(AwayTest, WhatCountsAsLeavingTheGame) {
             << r.active << r.minimised << r.visible;
 }
 
+TEST(AwayTest, WhatAutoPauseDoesOnEachDesktop) {
+    using K = AwayStep::Kind;
+    const struct {
+        bool active, minimised, visible, wayland;
+        int settlesInMs;
+        K kind;
+        const char* why;
+    } rows[] = {
+        {true, false, true, false, 0, K::Stay, "playing"},
+        {true, false, true, true, 900, K::Stay, "the keys came back before the animation ended"},
+        {false, false, true, false, 0, K::PauseNow, "another program took the keys (X11)"},
+        {false, false, true, true, 0, K::Hold, "Wayland: inactive may be minimised, no lone box"},
+        {false, false, true, false, 700, K::Wait, "a window of the game just closed"},
+        {false, false, true, true, 700, K::Wait, "weston's closing animation"},
+        {true, true, true, false, 700, K::Hold, "minimised as a window closed: out of sight"},
+        {true, true, true, false, 0, K::Hold, "minimised"},
+        {true, false, false, true, 0, K::Hold, "hidden by the window system"},
+    };
+    for (const auto& r : rows) {
+        const AwayStep step =
+            DecideAway({r.active, r.minimised, r.visible}, r.wayland, r.settlesInMs);
+        EXPECT_EQ(step.kind, r.kind) << r.why;
+        if (r.kind == K::Wait) {
+            EXPECT_EQ(step.waitMs, r.settlesInMs) << r.why;
+        }
+    }
+}
+
 // A dialog of the game taking the focus leaves the program active: no auto-pause behind it.
 TEST(AwayTest, OwnDialogKeepsTheProgramActive) {
     App();

@@ -73,6 +73,24 @@ TEST_F(WindowRulesTest, AWindowIsModalAndOwnedBeforeItShowsAndTheGameHasTheKeysA
     }
 }
 
+// After a window of the game closes, the keys may take a moment to come back (a compositor's
+// closing animation): Auto Pause waits for them for a while, counted from the close.
+TEST_F(WindowRulesTest, FocusIsGivenTimeToSettleAfterAWindowCloses) {
+    EXPECT_EQ(rules.focusSettlesInMs(), 0) << "nothing has closed yet";
+    QWidget window(nullptr, Qt::Dialog);
+    window.resize(200, 100);
+    QTimer::singleShot(20, &window, [&] { window.hide(); });
+    rules.runModal(window, [&] { rules.show(window); });
+    const int first = rules.focusSettlesInMs();
+    EXPECT_GT(first, 500) << "the wait starts when the window closes";
+    QTest::qWait(200);
+    const int later = rules.focusSettlesInMs();
+    EXPECT_LT(later, first);
+    EXPECT_GT(later, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rules.focusSettlesInMs() == 0; }, 3000))
+        << "and it ends";
+}
+
 // A window whose parent widget is the game window takes it as owner too; showing it leaves
 // the game window's own widgets without native windows of their own (the board paints
 // straight into the game window's).

@@ -152,11 +152,12 @@ pause_at_super_speed() {
     echo "ok: $where: pause box $found"
 
     # The water was still in the channel: its far end shows black (unless the box covers it).
+    # Two cells and more take it over half a second at super speed, far longer than F3 takes.
     local bx by bw bh
     read -r bx by bw bh <<<"$geometry"
     local sx=$((ox + exit_x)) sy=$((oy + exit_y))
-    if [ "$sx" -lt $((bx - 40)) ] || [ "$sx" -gt $((bx + bw + 40)) ] ||
-        [ "$sy" -lt $((by - 40)) ] || [ "$sy" -gt $((by + bh + 40)) ]; then
+    if [ "$laid" -ge 2 ] && { [ "$sx" -lt $((bx - 40)) ] || [ "$sx" -gt $((bx + bw + 40)) ] ||
+        [ "$sy" -lt $((by - 40)) ] || [ "$sy" -gt $((by + bh + 40)) ]; }; then
         e2e_expect_pixel "$shots/paused.png" "$sx" "$sy" "0,0,0" \
             "$where: the end of the channel (the water had run through before the pause)"
     fi
@@ -176,11 +177,14 @@ pause_at_super_speed() {
         sleep 0.1
     done
     [ -z "$(pause_box)" ] || e2e_fail "$where: Return did not close the pause box"
-    sleep 0.5
-    e2e_screenshot "$shots/resumed.png"
-    board_around_box "$shots/resumed.png" "$geometry" "$shots/still-c.png"
-    moved=$(compare -metric AE "$shots/still-b.png" "$shots/still-c.png" null: 2>&1)
-    [ "$moved" != 0 ] || e2e_fail "$where: nothing moved on the board after the pause box closed"
+    # The whole board now, the box's place too (the water may run only there): the water, the
+    # desert after a spill or the interlude after it moves on within moments.
+    sleep 0.2
+    e2e_screenshot "$shots/resumed-a.png"
+    sleep 0.4
+    e2e_screenshot "$shots/resumed-b.png"
+    moved=$(compare -metric AE "$shots/resumed-a.png" "$shots/resumed-b.png" null: 2>&1)
+    [ "$moved" != 0 ] || e2e_fail "$where: nothing moved on the screen after the pause box closed"
     echo "ok: $where: the board stood still behind the box and ran on after it"
     kill -TERM "$E2E_GAME"
     wait "$E2E_GAME"

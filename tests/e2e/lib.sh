@@ -153,6 +153,9 @@ e2e_geometry() {
         /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END{print x, y, w, h}'
 }
 
+# Always the whole screen. A capture of one window (import -window ID) holds nothing where
+# another window lies over it: the X server keeps no hidden pixels, so a box over the game
+# window comes out as a black hole in the game window's picture, painted or not.
 e2e_screenshot() {
     import -window root "$1" 2>/dev/null || e2e_fail "screenshot failed"
 }

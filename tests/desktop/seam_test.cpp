@@ -156,6 +156,8 @@ int PaintAtThisRatio() {
         for (int larger : {0, 1}) {
             const QSize board = fits + QSize(larger, larger);
             window.resize(window.size() - window.board()->size() + board);
+            // Wholly on the screen, where a real one reads the pixels back from.
+            window.move(0, 0);
             const std::string what =
                 std::to_string(board.width()) + "x" + std::to_string(board.height()) + " logical";
             if (window.board()->size() != board) {

@@ -66,6 +66,28 @@ QRect LogicalCover(const QRect& drawingRect, const Placement& p) {
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
+QRect LogicalInside(const QRect& drawingRect, const Placement& p) {
+    if (drawingRect.isEmpty()) return {};
+    const double left = (drawingRect.left() * p.scale + p.offset.x()) / p.dpr;
+    const double top = (drawingRect.top() * p.scale + p.offset.y()) / p.dpr;
+    const double right = ((drawingRect.right() + 1) * p.scale + p.offset.x()) / p.dpr;
+    const double bottom = ((drawingRect.bottom() + 1) * p.scale + p.offset.y()) / p.dpr;
+    const int l = static_cast<int>(std::ceil(left - kSlack));
+    const int t = static_cast<int>(std::ceil(top - kSlack));
+    const int r = static_cast<int>(std::floor(right + kSlack));
+    const int b = static_cast<int>(std::floor(bottom + kSlack));
+    if (r <= l || b <= t) return {};
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+bool FillsWidget(QSize size, QSize drawing, const Placement& p) {
+    // A whole ratio puts every widget edge on a device pixel edge; a fractional one need not.
+    if (p.dpr != std::floor(p.dpr) || !p.offset.isNull()) return false;
+    const int ratio = static_cast<int>(p.dpr);
+    return drawing.width() * p.scale == size.width() * ratio &&
+           drawing.height() * p.scale == size.height() * ratio;
+}
+
 ChildGeometry ChildPlacement(QPoint topLeft, QSize size, const Placement& board) {
     const double devX = board.offset.x() + topLeft.x() * board.scale;
     const double devY = board.offset.y() + topLeft.y() * board.scale;

@@ -45,6 +45,18 @@ QPointF FromDrawing(QPointF drawingPos, const Placement& p);
 // what must be repainted when those pixels change.
 QRect LogicalCover(const QRect& drawingRect, const Placement& p);
 
+// The largest rectangle of whole logical pixels that lies wholly inside a rectangle of drawing
+// pixels: the part a widget may leave to the picture alone; around it, the widget fills what
+// the picture does not cover.
+QRect LogicalInside(const QRect& drawingRect, const Placement& p);
+
+// Whether a picture of `drawing` pixels placed by `p` covers every device pixel of a widget of
+// logical `size`, wherever that widget lies in its window: only then may the widget leave what
+// lies beneath it unpainted. A widget sized up to whole logical pixels reaches past the
+// picture's last device pixel, and on a fractional ratio its edges round to device pixels as
+// its place in the window decides; both leave device pixels the picture does not paint.
+bool FillsWidget(QSize size, QSize drawing, const Placement& p);
+
 // A picture shown over the board (a child widget) at drawing position `topLeft`: its widget
 // sits on whole logical pixels, so its own placement carries the remaining device offset,
 // which keeps its pixels on the same device grid as the board's.

@@ -31,7 +31,8 @@ std::vector<SurfaceWidget*>& shown() {
 
 SurfaceWidget::SurfaceWidget(Surface& surface, QWidget* parent)
     : QWidget(parent), surface_(surface) {
-    // Every pixel is ours: no background fill, no system colours under the picture.
+    // No background fill, no system colours under the picture; whether the widget is opaque
+    // follows its placement (syncOpaque).
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     shown().push_back(this);
@@ -65,6 +66,7 @@ void SurfaceWidget::syncSize() {
     } else if (identity()) {
         setFixedSize(shownWidth_, shownHeight_);
     }
+    syncOpaque();
     update();
 }
 
@@ -165,6 +167,7 @@ void SurfaceWidget::paintArea(QPainter& painter, const QRect& area) {
     // Wraps the buffer as it is: 0xAARRGGBB rows without padding, which is what RGB32 means.
     const QImage image(reinterpret_cast<const uchar*>(surface_.bits()), w, h, w * 4,
                        QImage::Format_RGB32);
+    fillAround(painter, area, placement_);
     const QRect r = area & QRect(0, 0, w, h);
     painter.drawImage(r.topLeft(), image, r);
     if (drawOver) {
@@ -214,6 +217,7 @@ void SurfaceWidget::setStretch(bool stretch, QColor background) {
         updateGeometry();
         replace();
     }
+    syncOpaque();
 }
 
 void SurfaceWidget::setPlacement(const Placement& placement) {
@@ -225,9 +229,7 @@ void SurfaceWidget::setPlacement(const Placement& placement) {
         setMinimumSize(0, 0);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    // A picture that does not start on this widget's corner leaves a sliver for the board
-    // below to show; everywhere else every pixel is ours.
-    setAttribute(Qt::WA_OpaquePaintEvent, placement_.offset.isNull());
+    syncOpaque();
     update();
 }
 
@@ -241,6 +243,26 @@ QSize SurfaceWidget::sizeHint() const {
 void SurfaceWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (stretch_) replace();
+    syncOpaque();
+}
+
+void SurfaceWidget::syncOpaque() {
+    // The board fills whatever its picture leaves with the window's colour. A picture over the
+    // board whose widget reaches past it, by the rounding up to whole logical pixels or by the
+    // rounding of its edges to device pixels, leaves those device pixels to the board beneath:
+    // painted by neither, they would show as a black seam.
+    const bool opaque =
+        stretch_ || FillsWidget(size(), QSize(surface_.width(), surface_.height()), placement_);
+    setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void SurfaceWidget::fillAround(QPainter& painter, const QRect& clip, const Placement& p) {
+    if (!stretch_) return;
+    const QRect inside = LogicalInside(QRect(0, 0, surface_.width(), surface_.height()), p);
+    // Logical pixels the picture covers only in part are filled too: the picture, drawn next,
+    // covers its own device pixels of them again.
+    const QRegion around = QRegion(clip) - QRegion(inside);
+    for (const QRect& r : around) painter.fillRect(r, background_);
 }
 
 void SurfaceWidget::replace() {
@@ -280,12 +302,7 @@ QRect SurfaceWidget::coverOf(const QRect& drawingRect) const {
 void SurfaceWidget::paintPlaced(QPainter& painter, const QRect& clip) {
     const Placement p = snapped();
     const int w = surface_.width(), h = surface_.height();
-    const QRect picture = LogicalCover(QRect(0, 0, w, h), p);
-    if (stretch_) {
-        // The window's own colour around the picture.
-        const QRegion around = QRegion(clip) - QRegion(picture);
-        for (const QRect& r : around) painter.fillRect(r, background_);
-    }
+    fillAround(painter, clip, p);
     // From here on, coordinates are drawing pixels: each one covers scale x scale device pixels
     // starting on a whole device pixel. No smoothing: the pixels stay sharp squares.
     QTransform t;

@@ -63,6 +63,11 @@ class SurfaceWidget : public QWidget {
     // The placement with its offset snapped to the window's device pixel grid.
     Placement snapped() const;
     void paintPlaced(QPainter& painter, const QRect& clip);
+    // The window's colour over the part of `clip` that the picture, placed by `p`, leaves
+    // (a stretched board only).
+    void fillAround(QPainter& painter, const QRect& clip, const Placement& p);
+    // Opaque (nothing beneath is painted first) only where every device pixel is ours.
+    void syncOpaque();
     void replace();
     // Where a box of the surface lies on the widget: the one place that maps surface pixels to
     // widget pixels.

@@ -19,8 +19,9 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkg-config qt6-base-dev
     libxcb-randr0-dev)
 # The music streams its renditions to the sound server through libpulse.
 BUILD_PACKAGES+=(libpulse-dev)
-# On Wayland desktops the game runs as a native client through Qt's own Wayland backend.
-BUILD_PACKAGES+=(qt6-wayland)
+# What running the game needs on top of its build: on Wayland desktops it runs as a native
+# client through Qt's own Wayland backend (the Debian package recommends it).
+RUN_PACKAGES=(qt6-wayland)
 # What the tests need on top: unit-test and benchmark libraries, a private X server and sound
 # server with tools to drive and photograph them, a window manager, the formatter, and clang with
 # its sanitizer and libFuzzer runtimes for the fuzz target.

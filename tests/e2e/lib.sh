@@ -129,6 +129,31 @@ e2e_board_origin() {
     E2E_OX=$x E2E_OY=$((y + h - 414))
 }
 
+# The board's top-left corner in screenshot $1 at scale 1, found by the white rim line above the
+# cells (509 pixels from board x 71 on board y 24): prints "X Y", or fails when there is none.
+# For windows the X server cannot name (those of a Wayland compositor's output).
+e2e_find_board() {
+    convert "$1" -depth 8 -format '%w %h\n' -write info:- rgb:- | python3 -c '
+import sys
+w, h = map(int, sys.stdin.buffer.readline().split())
+d = sys.stdin.buffer.read()
+run = b"\xff\xff\xff" * 509
+for y in range(h):
+    row = d[y * w * 3:(y + 1) * w * 3]
+    at = row.find(run)
+    while at >= 0 and at % 3:
+        at = row.find(run, at + 1)
+    if at < 0:
+        continue
+    x = at // 3
+    # Exactly 509: the run must end in a pixel that is not white.
+    if x + 509 < w and row[(x + 509) * 3:(x + 510) * 3] == b"\xff\xff\xff":
+        continue
+    print(x - 71, y - 24)
+    sys.exit(0)
+sys.exit(1)'
+}
+
 # Clicks board point ($1, $2) (see e2e_board_origin) and waits at most 5 s for a piece to show
 # there; fails naming $3 otherwise.
 e2e_lay_piece() {

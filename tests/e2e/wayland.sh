@@ -208,16 +208,22 @@ xdotool windowfocus "$output" 2>/dev/null
 sleep 1
 find_board_until "$shots/wayland.png" || e2e_fail "no board in weston's output"
 convert "$shots/wayland.png" -crop "587x414+$BX+$BY" +repage "$shots/wayland-board.png"
-E2E_OX=$BX E2E_OY=$BY
+export E2E_OX=$BX E2E_OY=$BY
 
 failures=()
+# A failure after which the game still serves the checks that follow: told at once, counted at
+# the end.
+soft_fail() {
+    echo "FAIL: $1" >&2
+    failures+=("$1")
+}
 # The first screen, pixel for pixel as under X11 but for the random queue.
 why=$(compare_boards "$shots/wayland-board.png" "$shots/x11-board.png" 2>&1) ||
-    failures+=("the board differs from X11's: $why")
+    soft_fail "the board differs from X11's: $why"
 digits=$(high_score_digits "$shots/wayland-board.png")
 read -r _ _ strokes <<<"$digits"
 [ "$digits" = "$x11_digits" ] && [ "${strokes:-0}" = 12 ] ||
-    failures+=("the High Score's digits (left, right, strokes) are $digits, under X11 $x11_digits; six zeros are 12 strokes")
+    soft_fail "the High Score's digits (left, right, strokes) are $digits, under X11 $x11_digits; six zeros are 12 strokes"
 
 # A new game and a piece laid by a click on the top-left cell.
 press F2
@@ -266,7 +272,7 @@ about_and_back() {
     done
     [ "$n" = 1 ] && return 0
     e2e_screenshot "$shots/after-about-$2.png"
-    failures+=("$n windows titled '$title' within 2 s of closing the About box ($1, $2): a pause box followed")
+    soft_fail "$n windows titled '$title' within 2 s of closing the About box ($1, $2): a pause box followed"
     # The box goes on Return, and the game runs on for the checks below once it has the focus.
     press Return
     windows_until "$title" 1 >/dev/null
@@ -276,32 +282,54 @@ about_and_back() {
 about_and_back menu Return
 about_and_back F12 Escape
 
-# A second copy on the same display ends by itself with status 0 and shows no window of its own;
-# the first runs on with its one window.
+# A second copy on the same display is refused; the first runs on with its one window.
+# With a launcher's activation token it hands that on and ends by itself, showing nothing; without
+# one the compositor would leave the first copy where it is, so it says the game is already
+# running, and ends once that box is closed.
 first=$E2E_GAME
-env -u DISPLAY WAYLAND_DISPLAY="$socket" QT_QPA_PLATFORM=wayland "$E2E_BIN" >"$shots/second.log" 2>&1 &
-second=$!
-E2E_PIDS+=("$second")
-status=
-for _ in $(seq 100); do
-    if ! kill -0 "$second" 2>/dev/null; then
+for token in rillowen-test-token ""; do
+    log=$shots/second-${token:-bare}.log
+    env -u DISPLAY ${token:+XDG_ACTIVATION_TOKEN=$token} WAYLAND_DISPLAY="$socket" \
+        QT_QPA_PLATFORM=wayland "$E2E_BIN" >"$log" 2>&1 &
+    second=$!
+    E2E_PIDS+=("$second")
+    status='' shown=''
+    for _ in $(seq 100); do
+        if ! kill -0 "$second" 2>/dev/null; then
+            wait "$second"
+            status=$?
+            break
+        fi
+        shown=$(toplevels | sed -n "s/^$second //p")
+        [ -n "$shown" ] && break
+        sleep 0.1
+    done
+    if [ -n "$token" ]; then
+        [ -z "$shown" ] || e2e_fail "with a token, the second copy showed a window: $shown"
+    else
+        [ "$shown" = Rillowen ] || e2e_fail "without a token, the second copy showed '$shown', not its box"
+        press Return
+        for _ in $(seq 100); do
+            kill -0 "$second" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -0 "$second" 2>/dev/null && e2e_fail "the second copy's box did not end it on Return"
+        [ "$(toplevels | grep -c "^$second ")" = 0 ] || e2e_fail "the second copy showed more windows"
         wait "$second"
         status=$?
-        break
     fi
-    toplevels | grep -q "^$second " && e2e_fail "the second copy showed a window: $(toplevels)"
-    sleep 0.1
+    what="the second copy ${token:+with a token}${token:-without a token}"
+    [ -n "$status" ] || e2e_fail "$what is still running after 10 s"
+    [ "$status" = 0 ] || e2e_fail "$what ended with status $status: $(cat "$log")"
+    kill -0 "$first" 2>/dev/null || e2e_fail "the first copy ended with $what: $(cat "$E2E_LOG")"
+    n=$(toplevels | grep -c " $title\$")
+    [ "$n" = 1 ] || soft_fail "$n windows titled '$title' after $what"
 done
-[ -n "$status" ] || e2e_fail "the second copy is still running after 10 s"
-[ "$status" = 0 ] || e2e_fail "the second copy ended with status $status: $(cat "$shots/second.log")"
-kill -0 "$first" 2>/dev/null || e2e_fail "the first copy ended with the second: $(cat "$E2E_LOG")"
-n=$(toplevels | grep -c " $title\$")
-[ "$n" = 1 ] || failures+=("$n windows titled '$title' after the second start")
 
 stop_game weston
 check_wayland_settings weston
 if [ ${#failures[@]} -gt 0 ]; then
-    printf 'FAIL: %s\n' "${failures[@]}" >&2
+    echo "FAIL: ${#failures[@]} of the checks above" >&2
     echo "(screenshots kept in $shots)" >&2
     E2E_DIRS=("${E2E_DIRS[@]/$shots/}")
     exit 1

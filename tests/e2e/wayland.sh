@@ -100,7 +100,9 @@ echo "PASS: headless: a Wayland client that starts, keeps its size apart and sav
 
 # --- The same program under plain X11, for the pixels of its first screen ---
 e2e_start_x
-shots=$(e2e_tempdir)
+# The screenshots outlive a failure, to be looked at.
+shots=$(mktemp -d)
+trap 'e2e_cleanup; [ -d "$shots" ] && echo "(screenshots kept in $shots)" >&2' EXIT
 # Board pixels that differ from one start to the next: the queue of coming pieces (x 9 to 58,
 # y 99 to 348 of the board) is dealt at random.
 compare_boards() {
@@ -225,7 +227,10 @@ read -r _ _ strokes <<<"$digits"
 [ "$digits" = "$x11_digits" ] && [ "${strokes:-0}" = 12 ] ||
     soft_fail "the High Score's digits (left, right, strokes) are $digits, under X11 $x11_digits; six zeros are 12 strokes"
 
-# A new game and a piece laid by a click on the top-left cell.
+# A click on the status bar gives the game the keyboard, whatever the compositor made of the
+# splash's leaving; then a new game, and a piece laid by a click on the top-left cell.
+xdotool mousemove $((BX + 300)) $((BY + 403)) click 1
+sleep 0.5
 press F2
 sleep 1
 e2e_lay_piece 100 55 "a click on the board"
@@ -330,8 +335,7 @@ stop_game weston
 check_wayland_settings weston
 if [ ${#failures[@]} -gt 0 ]; then
     echo "FAIL: ${#failures[@]} of the checks above" >&2
-    echo "(screenshots kept in $shots)" >&2
-    E2E_DIRS=("${E2E_DIRS[@]/$shots/}")
     exit 1
 fi
+rm -rf "$shots"
 echo "PASS: under weston: X11's pixels and six-digit High Score, a piece by click, no pause after About, second copy refused, saved on SIGTERM"

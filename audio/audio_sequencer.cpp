@@ -8,7 +8,9 @@
 // are tenths of a quarter note: a place in the tune, whatever its tempo.
 #include "audio/audio_sequencer.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -169,12 +171,12 @@ void Sequencer::play(std::int32_t from) {
         const auto output = mode_ == Mode::Speakers ? RenditionPlayer::Output::Speakers
                                                     : RenditionPlayer::Output::Manual;
         // The stream's thread reports the end of the piece (or a failed stream); the device acts
-        // on it on its own thread.
-        renditionPlayer_ =
-            std::make_unique<RenditionPlayer>(renditionPath_, rendition_, output, [this] {
-                QMetaObject::invokeMethod(
-                    this, [this] { reapFinished(); }, Qt::QueuedConnection);
-            });
+        // on it on its own thread. A bare event carries nothing across: the thread sanitizer
+        // cannot see Qt's own lock over its event queue, so nothing written on the stream's
+        // thread may be read on the other.
+        renditionPlayer_ = std::make_unique<RenditionPlayer>(
+            renditionPath_, rendition_, output,
+            [this] { QCoreApplication::postEvent(this, new QEvent(QEvent::User)); });
         const double seconds = facts_.secondsAt(stoppedTick_);
         renditionPlayer_->start(
             static_cast<std::uint64_t>(std::llround(seconds * rendition_.rate)));
@@ -240,6 +242,10 @@ void Sequencer::close() {
 void Sequencer::releaseSynth() {
     idleRelease_.stop();
     synth_.reset();
+}
+
+void Sequencer::customEvent(QEvent*) {
+    reapFinished();
 }
 
 void Sequencer::reapFinished() {

@@ -64,6 +64,11 @@ class Sequencer : public QObject {
     // The synthesiser's rate: plenty for the SoundFont's samples, and light on the processor.
     static constexpr int kSampleRateHz = 32000;
 
+  protected:
+    // The rendition's stream thread has posted word that the piece ended (see play): the one
+    // event this object is sent.
+    void customEvent(QEvent* event) override;
+
   private:
     void open(const std::string& fileName);
     void play(std::int32_t from);

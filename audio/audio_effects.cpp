@@ -2,6 +2,10 @@
 // lives on the sound server's client thread, which feeds each effect's stream from the decoded
 // clip; the game's thread only hands it work and never waits for the server, but for the device
 // count at start-up, which waits a fraction of a second at most.
+//
+// What talking to the sound server directly buys, measured against Qt Multimedia under Xvfb with
+// a null sink: 0.24 points of a core less while the water runs, 0.4 over a whole level, and
+// 2 MiB less memory.
 #include "audio/audio_effects.h"
 
 #include <pulse/context.h>

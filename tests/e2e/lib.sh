@@ -200,6 +200,8 @@ e2e_expect_pixel() {
 # on, at $2 frames a second (22050 unless given) and $3 channels (1 unless given);
 # e2e_record_stop N ends it N seconds later.
 e2e_record_start() {
+    # A file left by an earlier recording would pass for this one running.
+    rm -f "$1"
     parec -d test.monitor --raw --format=s16le --rate="${2:-22050}" --channels="${3:-1}" \
         --latency-msec=20 "$1" &
     E2E_RECORDER=$!

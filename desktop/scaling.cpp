@@ -16,6 +16,15 @@ int DeviceFloor(double logical, double dpr) {
     return static_cast<int>(std::floor(logical * dpr + kSlack));
 }
 
+// A drawing rectangle's edges in logical pixels, before any rounding.
+struct Edges {
+    QPointF topLeft, bottomRight;
+};
+Edges LogicalEdges(const QRect& drawingRect, const Placement& p) {
+    return {FromDrawing(QPointF(drawingRect.topLeft()), p),
+            FromDrawing(QPointF(drawingRect.right() + 1, drawingRect.bottom() + 1), p)};
+}
+
 }  // namespace
 
 int ChooseScale(QSize area, double dpr, QSize drawing) {
@@ -55,27 +64,21 @@ QPointF FromDrawing(QPointF drawingPos, const Placement& p) {
 
 QRect LogicalCover(const QRect& drawingRect, const Placement& p) {
     if (drawingRect.isEmpty()) return {};
-    const double left = (drawingRect.left() * p.scale + p.offset.x()) / p.dpr;
-    const double top = (drawingRect.top() * p.scale + p.offset.y()) / p.dpr;
-    const double right = ((drawingRect.right() + 1) * p.scale + p.offset.x()) / p.dpr;
-    const double bottom = ((drawingRect.bottom() + 1) * p.scale + p.offset.y()) / p.dpr;
-    const int l = static_cast<int>(std::floor(left + kSlack));
-    const int t = static_cast<int>(std::floor(top + kSlack));
-    const int r = static_cast<int>(std::ceil(right - kSlack));
-    const int b = static_cast<int>(std::ceil(bottom - kSlack));
+    const Edges e = LogicalEdges(drawingRect, p);
+    const int l = static_cast<int>(std::floor(e.topLeft.x() + kSlack));
+    const int t = static_cast<int>(std::floor(e.topLeft.y() + kSlack));
+    const int r = static_cast<int>(std::ceil(e.bottomRight.x() - kSlack));
+    const int b = static_cast<int>(std::ceil(e.bottomRight.y() - kSlack));
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }
 
 QRect LogicalInside(const QRect& drawingRect, const Placement& p) {
     if (drawingRect.isEmpty()) return {};
-    const double left = (drawingRect.left() * p.scale + p.offset.x()) / p.dpr;
-    const double top = (drawingRect.top() * p.scale + p.offset.y()) / p.dpr;
-    const double right = ((drawingRect.right() + 1) * p.scale + p.offset.x()) / p.dpr;
-    const double bottom = ((drawingRect.bottom() + 1) * p.scale + p.offset.y()) / p.dpr;
-    const int l = static_cast<int>(std::ceil(left - kSlack));
-    const int t = static_cast<int>(std::ceil(top - kSlack));
-    const int r = static_cast<int>(std::floor(right + kSlack));
-    const int b = static_cast<int>(std::floor(bottom + kSlack));
+    const Edges e = LogicalEdges(drawingRect, p);
+    const int l = static_cast<int>(std::ceil(e.topLeft.x() - kSlack));
+    const int t = static_cast<int>(std::ceil(e.topLeft.y() - kSlack));
+    const int r = static_cast<int>(std::floor(e.bottomRight.x() + kSlack));
+    const int b = static_cast<int>(std::floor(e.bottomRight.y() + kSlack));
     if (r <= l || b <= t) return {};
     return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
 }

@@ -7,8 +7,11 @@
 #   bash bench/water_pacing.sh [BUILD_DIR] [ROUNDS] [PEER_PROGRAM]     (defaults: build/ci, 3)
 #
 # Each line gives the intervals between the moments the water's front moved on screen (1 ms
-# polling): count, median, 95th percentile and largest, in ms. Not part of the pass/fail of the
-# test run: the figures depend on the machine and its load; compare within one run.
+# polling): count, median, 95th percentile and largest, in ms; and the program's processor time
+# per move and as a share of a core. Last, the floor under a move on this machine: a bare Qt
+# program's timer tick, empty and drawing a box at once (rillowen_tick_floor). Not part of the
+# pass/fail of the test run: the figures depend on the machine and its load; compare within one
+# run.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build/ci}" && pwd) || exit 1
@@ -55,3 +58,7 @@ for round in $(seq "$rounds"); do
         [ -n "$peer" ] && echo "round $round, peer, $load: $("$tool" peer "$peer" "${flag[@]}" 2>&1)"
     done
 done
+floor=$build/bench/qt/rillowen_tick_floor
+if [ -x "$floor" ]; then
+    for mode in empty paint; do echo "floor, Qt timer tick, $(QT_XCB_NO_MITSHM=1 "$floor" "$mode" 2>&1)"; done
+fi

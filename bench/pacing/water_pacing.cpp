@@ -9,8 +9,10 @@
 //                                                  started and sped up with Return
 //
 // --busy keeps a busy loop running beside it (on the other core of a two-core machine).
-// Prints one line: "intervals N median MS p95 MS max MS halts N". Halts (gaps of four usual
-// steps or more: a basin's ripple, 150 ms a step) are left out of the figures and counted. Needs a
+// Prints one line: "intervals N median MS p95 MS max MS halts N cpu US per move, PCT % of a
+// core". Halts (gaps of four usual steps or more: a basin's ripple, 150 ms a step) are left out of
+// the interval figures and counted. The processor time is the program's, all its threads, from the
+// first move on screen to the last: per move, and as a share of one core over that time. Needs a
 // private X server without a window manager and xdotool (bench/water_pacing.sh sets both up).
 #include <signal.h>
 #include <spawn.h>
@@ -24,6 +26,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -218,11 +222,34 @@ int LiquidGreen(const Pixels& p) {
     return n;
 }
 
+// ---- the program's processor time --------------------------------------------------------------
+
+// Nanoseconds on a processor so far, summed over the threads the program has now.
+std::uint64_t CpuNs(pid_t pid) {
+    std::uint64_t sum = 0;
+    std::error_code error;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream in(task.path() / "schedstat");
+        std::uint64_t ns = 0;
+        if (in >> ns) sum += ns;
+    }
+    return sum;
+}
+
+struct Watched {
+    std::vector<double> moves;   // ms from the start of the watch
+    std::uint64_t firstCpu = 0;  // the program's processor time at the first move
+    std::uint64_t lastCpu = 0;   // and at the last
+};
+
 // The moments (ms from the start) the count grew, polled every millisecond until it has not
-// grown for `quiet` after growing. `onFirst` runs once, at the first growth.
-std::vector<double> Watch(const Screen& s, Box box, Counter count, milliseconds quiet,
-                          void (*onFirst)()) {
-    std::vector<double> moves;
+// grown for `quiet` after growing, with `program`'s processor time at the first and the last of
+// them. `onFirst` runs once, at the first growth.
+Watched Watch(const Screen& s, pid_t program, Box box, Counter count, milliseconds quiet,
+              void (*onFirst)()) {
+    Watched run;
+    std::vector<double>& moves = run.moves;
     Pixels p;
     int before = -1;
     const auto start = Clock::now();
@@ -237,6 +264,9 @@ std::vector<double> Watch(const Screen& s, Box box, Counter count, milliseconds 
         // Grown since the last poll (a title screen that goes first may hold more of the colour).
         if (before >= 0 && n > before) {
             if (moves.empty() && onFirst) onFirst();
+            const std::uint64_t cpu = CpuNs(program);
+            if (moves.empty()) run.firstCpu = cpu;
+            run.lastCpu = cpu;
             moves.push_back(std::chrono::duration<double, std::milli>(now - start).count());
             last = now;
         }
@@ -244,10 +274,11 @@ std::vector<double> Watch(const Screen& s, Box box, Counter count, milliseconds 
         if (!moves.empty() && now - last > quiet) break;
         if (now > next + milliseconds(20)) next = now;  // fell behind: no burst of catch-up polls
     }
-    return moves;
+    return run;
 }
 
-void Report(const std::vector<double>& moves) {
+void Report(const Watched& run) {
+    const std::vector<double>& moves = run.moves;
     std::vector<double> all;
     for (std::size_t i = 1; i < moves.size(); ++i) all.push_back(moves[i] - moves[i - 1]);
     if (all.empty()) {
@@ -276,8 +307,13 @@ void Report(const std::vector<double>& moves) {
         return gaps[std::min(gaps.size() - 1,
                              static_cast<std::size_t>(q * (gaps.size() - 1) + 0.5))];
     };
-    std::printf("intervals %zu median %.1f p95 %.1f max %.1f halts %d\n", gaps.size(),
-                quantile(0.5), quantile(0.95), gaps.back(), halts);
+    const double cpuUs = static_cast<double>(run.lastCpu - run.firstCpu) / 1e3;
+    const double wallUs = (moves.back() - moves.front()) * 1e3;
+    std::printf(
+        "intervals %zu median %.1f p95 %.1f max %.1f halts %d cpu %.0f us per move, %.3f %% "
+        "of a core\n",
+        gaps.size(), quantile(0.5), quantile(0.95), gaps.back(), halts,
+        cpuUs / static_cast<double>(all.size()), 100.0 * cpuUs / wallUs);
 }
 
 pid_t StartBusyLoop() {
@@ -323,7 +359,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     int status = 1;
-    std::vector<double> moves;
+    Watched run;
     pid_t spinner = -1;
     if (game) {
         std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -342,8 +378,8 @@ int main(int argc, char** argv) {
             if (Lay(s, ox, oy, 12)) {
                 if (busy) spinner = StartBusyLoop();
                 Click(ox + 34, oy + 378);  // ">>>"
-                moves =
-                    Watch(s, {ox + 75, oy + 30, 500, 350}, WaterBlue, milliseconds(1000), nullptr);
+                run = Watch(s, program, {ox + 75, oy + 30, 500, 350}, WaterBlue, milliseconds(1000),
+                            nullptr);
                 status = 0;
             }
         }
@@ -353,13 +389,13 @@ int main(int argc, char** argv) {
         Run({"xdotool", "mousemove", "320", "240"});  // the keys go to the window under it
         Key("Return");
         if (busy) spinner = StartBusyLoop();
-        moves =
-            Watch(s, {100, 0, 540, 480}, LiquidGreen, milliseconds(1500), [] { Key("Return"); });
+        run = Watch(s, program, {100, 0, 540, 480}, LiquidGreen, milliseconds(1500),
+                    [] { Key("Return"); });
         status = 0;
     }
     End(spinner);
     End(program);
     xcb_disconnect(s.c);
-    if (status == 0) Report(moves);
+    if (status == 0) Report(run);
     return status;
 }

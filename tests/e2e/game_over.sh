@@ -87,8 +87,7 @@ e2e_window "About $caption" 5 >/dev/null || e2e_fail "F12 does nothing after the
 xdotool key Escape
 wait_count "About $caption" 5 0 || e2e_fail "Escape did not close the About box"
 echo "ok: the keys are back with the game after a box closed without a window manager"
-kill -TERM "$E2E_GAME"
-wait "$E2E_GAME"
+e2e_end_game 5 "after the boxes without a window manager"
 
 # ---- Under a window manager: a game lost on Hard ---------------------------------------------
 e2e_start_wm
@@ -209,13 +208,7 @@ sleep 1
 xdotool windowactivate --sync "$table" 2>/dev/null
 
 # The desktop ends the game while the new entry is on view.
-kill -TERM "$E2E_GAME"
-for _ in $(seq 50); do
-    kill -0 "$E2E_GAME" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$E2E_GAME" 2>/dev/null && e2e_fail "the game did not end at SIGTERM"
-wait "$E2E_GAME" || e2e_fail "the game ended with a failure at SIGTERM: $(cat "$E2E_LOG")"
+e2e_end_game 5 "Top Ten window up"
 ini="$XDG_CONFIG_HOME/vendelgames.ini"
 grep -qaE $'^Player 1=Tess Tester\r?$' "$ini" || e2e_fail "no Player 1 entry: $(cat -A "$ini")"
 score=$(tr -d '\r' <"$ini" | sed -n 's/^Score 1=\([0-9]*\)$/\1/p')

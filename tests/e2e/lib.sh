@@ -111,6 +111,25 @@ e2e_start_game() {
     E2E_PIDS+=("$E2E_GAME")
 }
 
+# Ends the game with SIGTERM and waits up to $1 seconds for it. Fails, naming $2, when it does not
+# end in time, when a thread sanitizer reported races, or when it ends with a status other than 0.
+e2e_end_game() {
+    local limit=$1 what=$2 _ status
+    kill -TERM "$E2E_GAME"
+    for _ in $(seq $((limit * 10))); do
+        kill -0 "$E2E_GAME" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_GAME" 2>/dev/null && e2e_fail "$what: the game did not end within $limit s of SIGTERM"
+    wait "$E2E_GAME"
+    status=$?
+    if grep -q 'ThreadSanitizer' "$E2E_LOG"; then
+        cat "$E2E_LOG" >&2
+        e2e_fail "$what: ThreadSanitizer reported races"
+    fi
+    [ "$status" = 0 ] || e2e_fail "$what: the game ended with status $status: $(cat "$E2E_LOG")"
+}
+
 # The id of the visible window whose title is exactly $1, waiting up to $2 seconds.
 e2e_window() {
     local title=$1 limit=${2:-10} _ id

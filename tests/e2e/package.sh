@@ -87,9 +87,7 @@ path=$(awk '/^\[/{s=$0} s=="[VENDEL GAMES - Rillowen]" && /^Path=/{sub(/^Path=/,
 [ "$path" = "$root/usr/share/rillowen" ] || e2e_fail "the game uses '$path' as its data folder"
 
 # Ended as the desktop ends it; it saves the player's settings on the way out.
-kill -TERM "$E2E_GAME"
-for _ in $(seq 100); do kill -0 "$E2E_GAME" 2>/dev/null || break; sleep 0.1; done
-wait "$E2E_GAME" || e2e_fail "the game ended with status $?: $(cat "$E2E_LOG")"
+e2e_end_game 10 "the unpacked package's game"
 grep -q '^Sound On=' "$ini" || e2e_fail "the game saved no settings on its way out: $(cat "$ini")"
 
 if [ $system = 1 ]; then

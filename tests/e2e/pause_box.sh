@@ -186,8 +186,7 @@ pause_at_super_speed() {
     moved=$(compare -metric AE "$shots/resumed-a.png" "$shots/resumed-b.png" null: 2>&1)
     [ "$moved" != 0 ] || e2e_fail "$where: nothing moved on the screen after the pause box closed"
     echo "ok: $where: the board stood still behind the box and ran on after it"
-    kill -TERM "$E2E_GAME"
-    wait "$E2E_GAME"
+    e2e_end_game 5 "$where"
 }
 
 pause_at_super_speed "without a window manager"

@@ -20,17 +20,6 @@ for n in $(seq "$starts"); do
         e2e_fail "start $n: the main window did not show: $(cat "$E2E_LOG")"
     xdotool key F2
     sleep 2
-    kill -TERM "$E2E_GAME"
-    status=
-    for _ in $(seq 600); do
-        kill -0 "$E2E_GAME" 2>/dev/null || { wait "$E2E_GAME"; status=$?; break; }
-        sleep 0.1
-    done
-    [ -n "$status" ] || e2e_fail "start $n: the program did not end within 60 s of the signal"
-    if grep -q 'ThreadSanitizer' "$E2E_LOG"; then
-        cat "$E2E_LOG" >&2
-        e2e_fail "start $n: ThreadSanitizer reported races"
-    fi
-    [ "$status" = 0 ] || e2e_fail "start $n: the program ended with status $status: $(cat "$E2E_LOG")"
+    e2e_end_game 60 "start $n"
 done
 echo "PASS: $starts starts, each closed cleanly"

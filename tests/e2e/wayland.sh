@@ -53,16 +53,7 @@ skip_without_wayland_support() {
 
 # SIGTERM ends the game $E2E_GAME with status 0 and the game's settings file written.
 stop_game() {
-    local _ status
-    kill -TERM "$E2E_GAME"
-    for _ in $(seq 100); do
-        kill -0 "$E2E_GAME" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$E2E_GAME" 2>/dev/null && e2e_fail "$1: SIGTERM did not end the game"
-    wait "$E2E_GAME"
-    status=$?
-    [ "$status" = 0 ] || e2e_fail "$1: the game ended with status $status: $(cat "$E2E_LOG")"
+    e2e_end_game 10 "$1"
     grep -qa '^\[VENDEL GAMES - Rillowen\]' "$XDG_CONFIG_HOME/vendelgames.ini" 2>/dev/null ||
         e2e_fail "$1: the settings file was not written"
 }

@@ -19,36 +19,10 @@ rounds=${2:-3}
 peer=${3:-}
 game=$build/desktop/rillowen
 tool=$build/bench/rillowen_water_pacing
-for f in "$game" "$tool"; do
-    [ -x "$f" ] || { echo "not built: $f (cmake --build $build --target rillowen rillowen_water_pacing)"; exit 1; }
-done
-for t in Xvfb pulseaudio pactl xdotool; do
-    command -v "$t" >/dev/null || { echo "$t is not installed"; exit 1; }
-done
-
-scratch=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
-    [ -n "${XDG_RUNTIME_DIR:-}" ] && pulseaudio --kill 2>/dev/null
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# -noreset: the server must outlive each start of the game.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$scratch/display" >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$scratch/display" ] && break; sleep 0.05; done
-[ -s "$scratch/display" ] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=":$(head -n1 "$scratch/display")"
-
-export XDG_RUNTIME_DIR=$scratch/run XDG_CONFIG_HOME=$scratch/config HOME=$scratch/home
-mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$HOME"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset PULSE_SERVER
-pulseaudio -D --exit-idle-time=-1 -n --load="module-null-sink sink_name=bench" \
-    --load=module-native-protocol-unix >/dev/null 2>&1 || { echo "pulseaudio did not start"; exit 1; }
-for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+. "$root/bench/lib.sh"
+bench_need_built "$game" "$tool"
+bench_need Xvfb pulseaudio pactl xdotool
+bench_start_desktop
 
 for round in $(seq "$rounds"); do
     for load in idle busy; do

@@ -32,19 +32,6 @@ start_level() {
     kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "the game ended early: $(cat "$E2E_LOG")"
 }
 
-# Waits for the game to end by itself; fails unless it ended with status 0.
-expect_end() {
-    local how=$1 _ status
-    for _ in $(seq 100); do
-        kill -0 "$E2E_GAME" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$E2E_GAME" 2>/dev/null && e2e_fail "$how: the game is still running"
-    wait "$E2E_GAME"
-    status=$?
-    [ "$status" = 0 ] || e2e_fail "$how: the game ended with status $status: $(cat "$E2E_LOG")"
-}
-
 check_saved() {
     local how=$1 file=$2 size
     size=$(stat -c %s "$work/foreign")
@@ -58,7 +45,7 @@ check_saved() {
 # 1. The close box.
 start_level
 xdotool key alt+F4
-expect_end "close box"
+e2e_expect_end 10 "close box"
 cp "$XDG_CONFIG_HOME/vendelgames.ini" "$work/closed.ini"
 check_saved "close box" "$work/closed.ini"
 
@@ -70,7 +57,7 @@ xdotool key q
 sleep 0.5
 kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "Quit ended the game without asking"
 xdotool key y
-expect_end "Quit"
+e2e_expect_end 10 "Quit"
 cmp -s "$XDG_CONFIG_HOME/vendelgames.ini" "$work/closed.ini" ||
     e2e_fail "Quit saved other settings than the close box: $(diff <(cat -A "$work/closed.ini") <(cat -A "$XDG_CONFIG_HOME/vendelgames.ini"))"
 
@@ -78,7 +65,7 @@ cmp -s "$XDG_CONFIG_HOME/vendelgames.ini" "$work/closed.ini" ||
 start_level
 kill -TERM "$E2E_GAME"
 kill -TERM "$E2E_GAME" 2>/dev/null
-expect_end "SIGTERM"
+e2e_expect_end 10 "SIGTERM"
 cmp -s "$XDG_CONFIG_HOME/vendelgames.ini" "$work/closed.ini" ||
     e2e_fail "SIGTERM saved other settings than the close box: $(diff <(cat -A "$work/closed.ini") <(cat -A "$XDG_CONFIG_HOME/vendelgames.ini"))"
 ls -A "$XDG_CONFIG_HOME" | grep -q '^\.vendelgames\.ini\.' && e2e_fail "a temporary file was left beside the settings"

@@ -117,15 +117,19 @@ e2e_end_game() {
     e2e_expect_end "$@"
 }
 
-# Waits up to $1 seconds for the game to end. Fails, naming $2, when it does not end in time, when
-# a thread sanitizer reported races, or when it ends with a status other than 0.
+# Waits up to $1 seconds for the game to end. Fails, naming $2, when it does not end in time (it is
+# killed then, so the clean-up cannot wait on it for ever), when a thread sanitizer reported races,
+# or when it ends with a status other than 0.
 e2e_expect_end() {
     local limit=$1 what=$2 _ status
     for _ in $(seq $((limit * 10))); do
         kill -0 "$E2E_GAME" 2>/dev/null || break
         sleep 0.1
     done
-    kill -0 "$E2E_GAME" 2>/dev/null && e2e_fail "$what: the game did not end within $limit s"
+    if kill -0 "$E2E_GAME" 2>/dev/null; then
+        kill -KILL "$E2E_GAME"
+        e2e_fail "$what: the game did not end within $limit s"
+    fi
     wait "$E2E_GAME"
     status=$?
     if grep -q 'ThreadSanitizer' "$E2E_LOG"; then

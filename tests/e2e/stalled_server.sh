@@ -38,18 +38,6 @@ new_game() {
     sleep 1  # the level waits for its start delay
 }
 
-# Ends the game as the desktop does, and expects it gone within 5 s.
-stop_game() {
-    local _
-    kill "$E2E_GAME"
-    for _ in $(seq 50); do
-        kill -0 "$E2E_GAME" 2>/dev/null || { wait "$E2E_GAME" 2>/dev/null; return 0; }
-        sleep 0.1
-    done
-    kill -KILL "$E2E_GAME"
-    e2e_fail "$1: the game did not end within 5 s of SIGTERM"
-}
-
 check_time() {
     python3 -c 'import sys; sys.exit(0 if float(sys.argv[1]) <= float(sys.argv[2]) + 3 else 1)' \
         "$2" "$normal" || e2e_fail "$1: the main window took $2 s, $normal s with a working server"
@@ -60,7 +48,7 @@ start_to_main "a working server" 20
 normal=$took
 new_game
 e2e_lay_piece 100 55 "a working server"
-stop_game "a working server"
+e2e_end_game 5 "a working server"
 limit=$(python3 -c 'import math, sys; print(math.ceil(float(sys.argv[1])) + 3)' "$normal")
 
 # A socket that accepts every connection and never says a word.
@@ -86,7 +74,7 @@ new_game
 e2e_lay_piece 100 55 "a silent socket"
 e2e_lay_piece 150 105 "a silent socket"
 kill -0 "$E2E_GAME" 2>/dev/null || e2e_fail "a silent socket: the game ended: $(cat "$E2E_LOG")"
-stop_game "a silent socket"
+e2e_end_game 5 "a silent socket"
 unset PULSE_SERVER
 
 # The real server, stopped.
@@ -108,7 +96,7 @@ e2e_lay_piece 200 155 "a stopped server, going on again"
 e2e_record_stop 1.0
 peak=$(e2e_peak "$run/after.raw")
 [ "$peak" -ge 1000 ] || e2e_fail "a stopped server, going on again: the next effect was not heard (peak $peak)"
-stop_game "a stopped server"
+e2e_end_game 5 "a stopped server"
 
 echo "main window after: working server $normal s, silent socket $quiet s, stopped server $stopped s"
 echo "PASS: a silent or stopped sound server holds nothing up; effects come back with the server"

@@ -277,6 +277,12 @@ std::string QtServices::AppPath() {
     return appPath_;
 }
 
+std::string QtServices::ProgramFolder() {
+    // Qt reads the running program's path from the system (/proc/self/exe on Linux), so a
+    // moved tree or a start through a link still names the real folder.
+    return QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString();
+}
+
 std::string QtServices::SettingsFolder() {
     return UserConfigFolder();
 }

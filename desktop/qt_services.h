@@ -42,6 +42,7 @@ class QtServices : public Services {
     double Rnd() override;
     void Randomize() override;
     std::string AppPath() override;
+    std::string ProgramFolder() override;
     std::string SettingsFolder() override;
     bool PrevInstance() override;
     void ActivatePrevInstance() override;

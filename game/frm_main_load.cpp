@@ -51,7 +51,7 @@ void frmMain::Form_Load() {
     if (ini_.ReadIni(kIniFile, kWebSection, "Path").empty()) mnuOptionsWeb.Enabled = false;
 
     // 5. Other programs of the maker find this one through its folder.
-    ini_.WriteIni(kIniFile, kGameSection, "Path", services_.AppPath());
+    ini_.WriteIni(kIniFile, kGameSection, "Path", services_.ProgramFolder());
 
     // 6. and 7. Layout in pixels.
     PictureBox& topBar = Picture2(0);

@@ -62,7 +62,10 @@ class Services : public TextMetrics {
     virtual void Randomize() = 0;
 
     // Program facts.
-    virtual std::string AppPath() = 0;         // the folder of the program's data (media, help)
+    virtual std::string AppPath() = 0;  // the folder of the program's data (media, help)
+    // The folder that holds the running program itself, as the system reports it; other
+    // programs of the maker find the game through it.
+    virtual std::string ProgramFolder() = 0;
     virtual std::string SettingsFolder() = 0;  // where the settings file lives
     // True when another copy of the program is already running for this user.
     virtual bool PrevInstance() = 0;

@@ -49,5 +49,7 @@ grep -q "$moved/lib.*/rillowen-audio.so" "/proc/$E2E_GAME/maps" || e2e_fail "the
 ini="$XDG_CONFIG_HOME/vendelgames.ini"
 for _ in $(seq 30); do [ -f "$ini" ] && break; sleep 0.1; done
 path=$(awk '/^\[/{s=$0} s=="[VENDEL GAMES - Rillowen]" && /^Path=/{sub(/^Path=/,""); sub(/\r$/,""); print; exit}' "$ini")
-[ "$path" = "$moved/share/rillowen" ] || e2e_fail "the moved tree uses '$path' as its data folder"
-echo "PASS: installed tree validates; moved tree runs with data folder $path and its sound module"
+[ "$path" = "$moved/bin" ] || e2e_fail "the moved tree names '$path' as its program folder, not $moved/bin"
+# The title song streams from the data folder beside the program.
+e2e_opens_from "$E2E_GAME" "$moved/share/rillowen/" || e2e_fail "the moved tree reads no file of its data folder"
+echo "PASS: installed tree validates; moved tree runs from $path with its data folder and its sound module"

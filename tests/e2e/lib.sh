@@ -200,6 +200,19 @@ e2e_map_state() {
     xwininfo -id "$1" 2>/dev/null | sed -n 's/^ *Map State: //p'
 }
 
+
+# True once process $1 holds open a file whose path starts with $2 (within 5 s): the title song
+# streams from its file for as long as it plays.
+e2e_opens_from() {
+    local fd
+    for _ in $(seq 50); do
+        for fd in /proc/"$1"/fd/*; do
+            case $(readlink "$fd" 2>/dev/null) in "$2"*) return 0 ;; esac
+        done
+        sleep 0.1
+    done
+    return 1
+}
 # Geometry of a window on the screen: "X Y WIDTH HEIGHT" of its inside.
 e2e_geometry() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}

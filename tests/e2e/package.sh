@@ -84,7 +84,8 @@ grep -q "$module" "/proc/$E2E_GAME/maps" || e2e_fail "the game did not load $mod
 ini="$XDG_CONFIG_HOME/vendelgames.ini"
 for _ in $(seq 30); do [ -f "$ini" ] && break; sleep 0.1; done
 path=$(awk '/^\[/{s=$0} s=="[VENDEL GAMES - Rillowen]" && /^Path=/{sub(/^Path=/,""); sub(/\r$/,""); print; exit}' "$ini")
-[ "$path" = "$root/usr/share/rillowen" ] || e2e_fail "the game uses '$path' as its data folder"
+[ "$path" = "$root/usr/games" ] || e2e_fail "the game names '$path' as its program folder, not $root/usr/games"
+e2e_opens_from "$E2E_GAME" "$root/usr/share/rillowen/" || e2e_fail "the game reads no file of its data folder"
 
 # Ended as the desktop ends it; it saves the player's settings on the way out.
 e2e_end_game 10 "the unpacked package's game"

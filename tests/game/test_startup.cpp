@@ -53,7 +53,7 @@ TEST_F(Startup, FirstRunWithoutASettingsFile) {
     EXPECT_FALSE(m.mnuDiffEMH(2).Checked);
     EXPECT_FALSE(m.mnuDiffEMH(3).Checked);
     EXPECT_FALSE(m.mnuOptionsWeb.Enabled);
-    EXPECT_EQ(ini("Path"), services.appPath);
+    EXPECT_EQ(ini("Path"), services.programFolder);
     EXPECT_TRUE(services.dialogs.empty());
     EXPECT_TRUE(m.Visible);
     // Idle: no level runs until the player picks one.
@@ -136,7 +136,7 @@ TEST_F(Startup, WithoutASoundDeviceBothSwitchesAreOffForTheRun) {
         EXPECT_TRUE(services.music.empty());
         // The rest of the set-up still happens.
         EXPECT_TRUE(m.mnuDiffEMH(1).Checked);
-        EXPECT_EQ(ini("Path"), services.appPath);
+        EXPECT_EQ(ini("Path"), services.programFolder);
     }
 }
 

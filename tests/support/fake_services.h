@@ -72,6 +72,7 @@ class FakeServices : public Services {
     bool prevInstance = false;
     bool activated = false;
     std::string appPath = "/opt/rillowen";
+    std::string programFolder = "/opt/rillowen/bin";
     std::string settingsFolder;
     std::vector<std::string> installedPrograms;  // names FindProgram finds (as /usr/bin/<name>)
     bool startFails = false;
@@ -118,6 +119,7 @@ class FakeServices : public Services {
     double Rnd() override { return random_.next(); }
     void Randomize() override {}  // tests keep the seed they chose
     std::string AppPath() override { return appPath; }
+    std::string ProgramFolder() override { return programFolder; }
     std::string SettingsFolder() override { return settingsFolder; }
     bool PrevInstance() override { return prevInstance; }
     void ActivatePrevInstance() override { activated = true; }

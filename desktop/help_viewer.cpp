@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -15,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "desktop/window_rules.h"
 #include "toolkit/services.h"
 
 namespace rw::qt {
@@ -234,6 +236,22 @@ void HelpViewer::updateButtons() {
     const bool search = onSearchPage();
     back_->setEnabled(search ? pageShown_ : browser_->isBackwardAvailable());
     forward_->setEnabled(!search && browser_->isForwardAvailable());
+}
+
+HelpDesk::HelpDesk(QWidget& game, WindowRules& rules, std::function<void()> contentsKey)
+    : game_(game),
+      rules_(rules),
+      contentsKey_(std::make_unique<QShortcut>(QKeySequence(Qt::Key_F1), &game)) {
+    // F1 opens the help's contents, as on every desktop.
+    QObject::connect(contentsKey_.get(), &QShortcut::activated, &game, std::move(contentsKey));
+}
+
+HelpDesk::~HelpDesk() = default;
+
+void HelpDesk::open(const QString& helpFile, int command, const QString& key) {
+    if (!viewer_) viewer_ = std::make_unique<HelpViewer>(&game_);
+    viewer_->showCommand(helpFile, command, key);
+    rules_.showBeside(*viewer_);
 }
 
 }  // namespace rw::qt

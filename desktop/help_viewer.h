@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "media/help_index.h"
@@ -15,6 +17,7 @@ class QListWidget;
 class QStackedWidget;
 class QTextBrowser;
 class QToolButton;
+class QShortcut;
 class QUrl;
 
 namespace rw::qt {
@@ -62,6 +65,29 @@ class HelpViewer : public QDialog {
     QLabel* noMatch_ = nullptr;
     QToolButton* back_ = nullptr;
     QToolButton* forward_ = nullptr;
+};
+
+class WindowRules;
+
+// The game's help as a separate viewer gives it: one window beside the game window, never modal,
+// so play goes on while the player reads. Made at the first help command (its search field alone
+// looks through the icon themes), brought forward on the asked page by every later one, and
+// closed with the game window, which owns it. F1 on the game window asks for the contents.
+class HelpDesk {
+  public:
+    HelpDesk(QWidget& game, WindowRules& rules, std::function<void()> contentsKey);
+    ~HelpDesk();
+
+    // Opens the help on the page of a viewer command and returns at once.
+    void open(const QString& helpFile, int command, const QString& key);
+    // The viewer, once made; null before the first help command.
+    HelpViewer* viewer() const { return viewer_.get(); }
+
+  private:
+    QWidget& game_;
+    WindowRules& rules_;
+    std::unique_ptr<HelpViewer> viewer_;
+    std::unique_ptr<QShortcut> contentsKey_;
 };
 
 }  // namespace rw::qt

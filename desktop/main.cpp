@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QSettings>
-#include <QShortcut>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -82,7 +81,10 @@ struct GameWindows {
           level(module.level, services, &main),
           high(module.high, services, &main),
           about(module.main.aboutBox(), services, &main),
-          helpKey(QKeySequence(Qt::Key_F1), &main) {
+          help(main, services.windows(), [&module] {
+              module.main.mnuHelpContents_Click();
+              rw::qt::SurfaceWidget::flushAll();
+          }) {
         services.registerWindow(module.level, &level);
         services.registerWindow(module.high, &high);
         services.registerWindow(module.main.aboutBox(), &about);
@@ -90,27 +92,17 @@ struct GameWindows {
         // Every way out runs the game's own shutdown: the close box, and the desktop ending the
         // program (a signal or the end of the session), which arrives through the event loop.
         main.onClose = [&module] { module.main.Unload(); };
-        // Help and About: windows of the game, owned by the main window. The help window is
-        // made when first asked for: its search field alone looks through the icon themes.
-        services.helpViewer = [this, &services](const std::string& file, int command,
-                                                const std::string& key) {
-            if (!help) help = std::make_unique<rw::qt::HelpViewer>(&main);
-            help->showCommand(QString::fromStdString(file), command, QString::fromStdString(key));
-            services.windows().exec(*help);
+        // The help stands beside the game window; About is one of its modal windows.
+        services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
+            help.open(QString::fromStdString(file), command, QString::fromStdString(key));
         };
-        // F1 opens the help's contents, as on every desktop.
-        QObject::connect(&helpKey, &QShortcut::activated, [&module] {
-            module.main.mnuHelpContents_Click();
-            rw::qt::SurfaceWidget::flushAll();
-        });
     }
 
     rw::qt::MainWindow main;
     rw::qt::LevelWindow level;
     rw::qt::HighWindow high;
-    std::unique_ptr<rw::qt::HelpViewer> help;
     rw::qt::AboutWindow about;
-    QShortcut helpKey;
+    rw::qt::HelpDesk help;
 };
 
 }  // namespace

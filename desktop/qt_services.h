@@ -68,7 +68,7 @@ class QtServices : public Services {
     std::function<QMenu*(MenuItem&)> menuFor;  // the shown menu of a model menu
     std::function<void()> repaint;             // pushes changed pixels to the screen
     std::function<void()> bringToFront;        // run when a later copy asks for us
-    // The help viewer: opens a help file for a command and returns once it is closed.
+    // The help viewer: opens a help file on the page of a command beside the game window.
     std::function<void(const std::string&, int, const std::string&)> helpViewer;
     SingleInstance& instance() { return instance_; }
     // Each window of the game tells which widget shows it, so ShowModal can find it.

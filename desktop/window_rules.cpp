@@ -11,12 +11,15 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace rw::qt {
 
 namespace {
 
 constexpr const char* kKeptPlace = "rillowenKeptPlace";
+constexpr const char* kPlacedOnce = "rillowenPlacedOnce";
 // Longer than any closing animation seen (weston: about 950 ms), short enough that a player who
 // went elsewhere as a window closed finds the game paused.
 constexpr int kFocusSettleMs = 1500;
@@ -32,6 +35,20 @@ class HideWatch : public QObject {
 
   private:
     QEventLoop& loop_;
+};
+
+// Calls back when the window it watches is closed (hidden) by the player.
+class CloseWatch : public QObject {
+  public:
+    CloseWatch(QObject* parent, std::function<void()> closed)
+        : QObject(parent), closed_(std::move(closed)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous()) closed_();
+        return false;
+    }
+
+  private:
+    std::function<void()> closed_;
 };
 
 bool OnScreen(const QWidget* window) {
@@ -96,6 +113,34 @@ void WindowRules::place(QWidget& window, QWidget* owner) const {
                 area.y() + (area.height() - window.height()) / 2 + frame.y());
 }
 
+QPoint WindowRules::besidePlace(const QRect& owner, const QSize& size, const QRect& screen) {
+    const int roomRight = screen.right() - owner.right();
+    const int roomLeft = owner.left() - screen.left();
+    int x = roomRight >= roomLeft ? owner.right() + 1 : owner.left() - size.width();
+    int y = owner.top() + (owner.height() - size.height()) / 2;
+    // Kept on the screen: a window that does not fit beside covers the edge of the game window.
+    x = std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width()));
+    y = std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
+void WindowRules::placeBeside(QWidget& window, QWidget* owner) const {
+    if (!OnScreen(owner)) {
+        place(window, owner);
+        return;
+    }
+    const QScreen* screen = owner->screen();
+    if (!screen) return;
+    // The frame of a window not yet shown is not known: the owner's stands in for it.
+    const QRect ownerFrame = owner->frameGeometry();
+    const QMargins frame(owner->geometry().left() - ownerFrame.left(),
+                         owner->geometry().top() - ownerFrame.top(),
+                         ownerFrame.right() - owner->geometry().right(),
+                         ownerFrame.bottom() - owner->geometry().bottom());
+    const QSize outer = window.size().grownBy(frame);
+    window.move(besidePlace(ownerFrame, outer, screen->availableGeometry()));
+}
+
 int WindowRules::focusSettlesInMs() const {
     if (!sinceClosed_.isValid()) return 0;
     return static_cast<int>(std::max<qint64>(0, kFocusSettleMs - sinceClosed_.elapsed()));
@@ -113,6 +158,25 @@ void WindowRules::show(QWidget& window) {
     own(window, owner);
     place(window, owner);
     window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void WindowRules::showBeside(QWidget& window) {
+    if (window.isVisible()) {
+        if (window.isMinimized()) window.showNormal();
+    } else {
+        QWidget* owner = ownerOf(&window);
+        own(window, owner);
+        if (!window.property(kPlacedOnce).toBool()) {
+            placeBeside(window, owner);
+            window.setProperty(kPlacedOnce, true);
+            QPointer<QWidget> keysTo = owner;
+            window.installEventFilter(
+                new CloseWatch(&window, [this, keysTo] { giveKeysBack(keysTo); }));
+        }
+        window.show();
+    }
     window.raise();
     window.activateWindow();
 }

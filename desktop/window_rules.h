@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -36,6 +37,16 @@ class WindowRules {
     // runModal made it so beforehand.
     void show(QWidget& window);
 
+    // Shows a window that stands beside the game without holding it (the help): owned by the
+    // game window, and the first time placed level with it on the side with more room, where it
+    // covers as little of the board as the screen allows (centred on it, it would hide all of
+    // it); where the player left it after that. One already open comes forward. When the player
+    // closes it, the game window has the keys again.
+    void showBeside(QWidget& window);
+    // Where showBeside first puts a window of `size` (its frame included) beside an owner whose
+    // frame is `owner`, on a screen whose free area is `screen`: the top-left of its frame.
+    static QPoint besidePlace(const QRect& owner, const QSize& size, const QRect& screen);
+
     // Shows a window modally and waits until it hides: it is made modal and owned first, then
     // `makeVisible` shows it (the form sets its Visible and the view calls show()); a nested
     // event loop runs until the window hides. Then its owner has the keys again.
@@ -53,6 +64,7 @@ class WindowRules {
   private:
     void own(QWidget& window, QWidget* owner) const;
     void place(QWidget& window, QWidget* owner) const;
+    void placeBeside(QWidget& window, QWidget* owner) const;
     void giveKeysBack(QWidget* owner);
 
     QElapsedTimer sinceClosed_;  // since one of these windows last closed

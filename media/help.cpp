@@ -24,11 +24,9 @@ void frmMain::openHelp(int command) {
         services_.MsgBox(kNoHelp, mb::Information, Caption);
         return;
     }
-    // The viewer is a window of the game: play stands still while it is open.
-    paused = True;
-    // The key is always empty: the search page opens with an empty field for the player.
+    // The viewer stands beside the game and leaves play alone. The key is always empty: the
+    // search page opens with an empty field for the player.
     const std::string error = services_.ShowHelp(file, command, "");
-    paused = False;
     if (!error.empty()) services_.MsgBox(error, mb::OK, Caption);
 }
 

@@ -95,8 +95,9 @@ class Services : public TextMetrics {
     // The program's help file (the contents page of its help); empty when it has none.
     virtual std::string HelpFile() = 0;
     // Opens the help file in the help viewer with one of the kHelp* commands and its key, and
-    // returns once the viewer has been closed. The viewer reports a help file it cannot find
-    // itself; the result is the description of an error of the request, else empty.
+    // returns at once: the viewer is a window of its own beside the game, and play goes on
+    // while it is open. The viewer reports a help file it cannot find itself; the result is the
+    // description of an error of the request, else empty.
     virtual std::string ShowHelp(const std::string& helpFile, int command,
                                  const std::string& key) = 0;
     // The value of a variable of the desktop session's environment; empty when it is not set.

@@ -1,6 +1,7 @@
 // Tests of the help viewer, the About window and program starts on the real toolkit.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -10,20 +11,27 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include "audio/audio_silent.h"
+#include "board/colours.h"
 #include "desktop/about_window.h"
 #include "desktop/help_viewer.h"
+#include "desktop/main_window.h"
 #include "desktop/qt_services.h"
+#include "desktop/scaling.h"
+#include "desktop/surface_widget.h"
 #include "game/companions.h"
 #include "media/help_index.h"
 #include "support/qt_test_app.h"
+#include "toolkit/timer.h"
 
 namespace rw::qt {
 namespace {
@@ -51,6 +59,93 @@ bool WaitForFile(const QString& path) {
     const QDeadlineTimer deadline(5000);
     while (!QFileInfo::exists(path) && !deadline.hasExpired()) QTest::qWait(20);
     return QFileInfo::exists(path);
+}
+
+// The help as a separate viewer gives it, on the program's own windows: opened from the menu bar
+// during a running level it holds nothing; the water runs on, a click through the window system
+// lays a piece, and F1 again brings the same window forward on the contents.
+TEST_F(HelpAboutBinding, HelpStandsBesideARunningLevel) {
+    QTemporaryDir config;
+    QtServices services{std::make_unique<SilentAudio>()};
+    VirtualClock clock;
+    IniStore ini{config.path().toStdString()};
+    frmLevel level{services, clock};
+    frmMain main{services, clock, ini, level};
+    MainWindow game(main, services);
+    services.windows().gameWindow = [&] { return &game; };
+    HelpDesk help(game, services.windows(), [&] { main.mnuHelpContents_Click(); });
+    services.helpViewer = [&](const std::string& file, int command, const std::string& key) {
+        help.open(QString::fromStdString(file), command, QString::fromStdString(key));
+    };
+    // Should the help hold the game after all, the test fails instead of waiting for ever.
+    QWidget* heldBy = nullptr;
+    QTimer release;
+    QObject::connect(&release, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            heldBy = modal;
+            modal->close();
+        }
+    });
+    release.start(500);
+    main.mnuSound.Checked = false;
+    main.mnuMusic.Checked = false;
+    main.Visible = true;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+
+    main.mnuLevelChoice_Click(1);
+    clock.advance(main.Timer3.Interval() + 10);  // the water runs now
+    ASSERT_TRUE(main.Timer2.Enabled());
+
+    QMenu* helpMenu = game.menuFor(main.mnuHelp);
+    ASSERT_NE(helpMenu, nullptr);
+    QAction* contents = nullptr;
+    for (QAction* action : helpMenu->actions())
+        if (action->text() == QStringLiteral("&Contents")) contents = action;
+    ASSERT_NE(contents, nullptr);
+    contents->trigger();
+    ASSERT_NE(help.viewer(), nullptr);
+    EXPECT_TRUE(help.viewer()->isVisible());
+    EXPECT_EQ(help.viewer()->browser()->source().fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(heldBy, nullptr);
+    EXPECT_EQ(main.paused, False);
+    const std::pair<int, int> front(main.flowX, main.flowY);
+
+    // A grass cell far down the board, clicked as a player clicks it.
+    int cx = -1, cy = -1;
+    for (int y = kBoardTopPx + kCellPx / 2; y < kBoardBottomPx; y += kCellPx)
+        for (int x = kBoardLeftPx + kCellPx / 2; x < kBoardRightPx; x += kCellPx)
+            if (main.surface.Point(x, y) == kGrassGreen) cx = x, cy = y;
+    auto grassLeft = [&] {
+        int grass = 0;
+        for (int y = cy - kCellPx / 2; y < cy + kCellPx / 2; ++y)
+            for (int x = cx - kCellPx / 2; x < cx + kCellPx / 2; ++x)
+                grass += main.surface.Point(x, y) == kGrassGreen;
+        return grass;
+    };
+    const int grassBefore = grassLeft();
+    ASSERT_GE(cx, 0);
+    SurfaceWidget* board = game.board();
+    const QPoint cell =
+        board->mapTo(&game, FromDrawing(QPointF(cx, cy), board->placement()).toPoint());
+    QTest::mouseClick(game.windowHandle(), Qt::LeftButton, {}, cell);
+    clock.advance(1000);
+    EXPECT_LT(grassLeft(), grassBefore / 2) << "the board took no click";
+    EXPECT_NE((std::pair<int, int>(main.flowX, main.flowY)), front);
+    EXPECT_TRUE(help.viewer()->isVisible());
+
+    // Elsewhere in the help, then F1 on the game window twice: one window, on the contents.
+    help.viewer()->browser()->setSource(
+        QUrl::fromLocalFile(kHelp + QStringLiteral("/scoring.html")));
+    game.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
+    QTest::keyClick(game.windowHandle(), Qt::Key_F1);
+    QTest::keyClick(game.windowHandle(), Qt::Key_F1);
+    EXPECT_EQ(game.findChildren<HelpViewer*>().size(), 1);
+    EXPECT_TRUE(help.viewer()->isVisible());
+    EXPECT_EQ(help.viewer()->browser()->source().fileName(), QStringLiteral("index.html"));
+    EXPECT_EQ(heldBy, nullptr);
+    help.viewer()->close();
 }
 
 TEST_F(HelpAboutBinding, ProgramsStartLiterallyAndMissingOnesFail) {

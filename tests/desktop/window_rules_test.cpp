@@ -159,5 +159,30 @@ TEST_F(WindowRulesTest, ABoxOverAnOpenModalWindowBelongsToItAndGivesItTheKeysBac
     EXPECT_TRUE(QTest::qWaitForWindowActive(&game));
 }
 
+// A window beside the game stands level with it on the side with more room, and stays on the
+// screen, covering the game window's edge only where the screen is too small for both.
+TEST(BesidePlace, NextToTheGameOnTheRoomierSideAndOnTheScreen) {
+    const QRect screen(0, 0, 1920, 1080);
+    const struct {
+        const char* name;
+        QRect owner;
+        QSize size;
+        QPoint place;
+    } rows[] = {
+        {"room on the right", QRect(665, 300, 590, 460), QSize(660, 540), QPoint(1255, 260)},
+        {"more room on the left", QRect(1200, 300, 590, 460), QSize(660, 540), QPoint(540, 260)},
+        {"too tall: held at the top", QRect(100, 10, 590, 460), QSize(660, 540), QPoint(690, 0)},
+        {"too tall: held at the bottom", QRect(100, 900, 590, 170), QSize(660, 540),
+         QPoint(690, 540)},
+        {"no room either side", QRect(0, 0, 1400, 900), QSize(660, 540), QPoint(1260, 180)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(WindowRules::besidePlace(row.owner, row.size, screen), row.place) << row.name;
+    // A small screen: held at its edge, over the side of the game window.
+    EXPECT_EQ(WindowRules::besidePlace(QRect(218, 150, 590, 460), QSize(660, 540),
+                                       QRect(0, 0, 1024, 768)),
+              QPoint(0, 110));
+}
+
 }  // namespace
 }  // namespace rw::qt

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "board/colours.h"
 #include "game/companions.h"
 #include "levels/levels.h"
 #include "media/help_index.h"
@@ -42,7 +43,7 @@ class HelpAndAbout : public GameFixture {
 
 // ---- Help commands ----------------------------------------------------------------------
 
-TEST_F(HelpAndAbout, EachHelpCommandOpensTheViewerWithItsCommandAndAnEmptyKeyWhilePaused) {
+TEST_F(HelpAndAbout, EachHelpCommandOpensTheViewerWithItsCommandAndAnEmptyKeyUnpaused) {
     const struct {
         const char* name;
         void (frmMain::*click)();
@@ -62,7 +63,7 @@ TEST_F(HelpAndAbout, EachHelpCommandOpensTheViewerWithItsCommandAndAnEmptyKeyWhi
         EXPECT_EQ(services.helps[0],
                   (FakeServices::HelpRequest{services.helpFile, row.command, ""}))
             << row.name;
-        EXPECT_EQ(pausedWhileOpen, True) << row.name;
+        EXPECT_EQ(pausedWhileOpen, False) << row.name;
         EXPECT_EQ(game.paused, False) << row.name;
     }
     EXPECT_TRUE(services.dialogs.empty());
@@ -104,16 +105,35 @@ TEST_F(HelpAndAbout, AFailedHelpRequestShowsItsDescription) {
     EXPECT_EQ(game.paused, False);
 }
 
-TEST_F(HelpAndAbout, PlayStandsStillWhileTheHelpIsOpen) {
+// The viewer is a program of its own beside the game: while it is open the water runs on, the
+// board takes a move, and the Pause command still pauses.
+TEST_F(HelpAndAbout, PlayGoesOnWhileTheHelpIsOpen) {
     frmMain& game = start();
     game.mnuLevelChoice_Click(1);
     clock.advance(game.Timer3.Interval() + 10);  // the water is running now
     ASSERT_TRUE(game.Timer2.Enabled());
-    const int x = game.flowX, y = game.flowY;
-    services.whileHelpOpen = [&] { clock.advance(2000); };
+    const std::pair<int, int> front(game.flowX, game.flowY);
     game.mnuHelpContents_Click();
-    EXPECT_EQ(game.flowX, x);
-    EXPECT_EQ(game.flowY, y);
+    ASSERT_EQ(services.helps.size(), 1u);
+
+    // A move on the last grass cell of the board: the queue's first piece goes there.
+    int cx = -1, cy = -1;
+    for (int y = kBoardTopPx + kCellPx / 2; y < kBoardBottomPx; y += kCellPx)
+        for (int x = kBoardLeftPx + kCellPx / 2; x < kBoardRightPx; x += kCellPx)
+            if (game.surface.Point(x, y) == kGrassGreen) cx = x, cy = y;
+    ASSERT_GE(cx, 0);
+    auto grassLeft = [&] {
+        int grass = 0;
+        for (int y = cy - kCellPx / 2; y < cy + kCellPx / 2; ++y)
+            for (int x = cx - kCellPx / 2; x < cx + kCellPx / 2; ++x)
+                grass += game.surface.Point(x, y) == kGrassGreen;
+        return grass;
+    };
+    const int grassBefore = grassLeft();
+    game.Form_MouseDown(1, 0, cx, cy);
+    clock.advance(1000);
+    EXPECT_LT(grassLeft(), grassBefore / 2);
+    EXPECT_NE((std::pair<int, int>(game.flowX, game.flowY)), front);
 }
 
 // ---- Web launcher -----------------------------------------------------------------------

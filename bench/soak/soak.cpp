@@ -3,8 +3,10 @@
 // along. Usage: rillowen_soak [--levels N] [--seed S] [--verbose]; exit status 1 on the first
 // broken invariant, with what was seen and how to repeat the run.
 //
-// The driver draws its choices from its own generator with integer arithmetic only, so a seed
-// plays the same game whatever the standard library or the target.
+// The summary ends with a digest of how every level ended (the window's pixels, the score, the
+// level number and the lives). The driver draws its choices from its own generator with integer
+// arithmetic only, so a seed plays the same game, and gives the same digest, whatever the
+// standard library or the target: two builds of the game that behave alike print the same line.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -78,6 +80,22 @@ class DriverRandom {
 
   private:
     std::uint64_t state_;
+};
+
+// FNV-1a over 64 bits, fed whole numbers byte by byte from the lowest, so that the digest does
+// not depend on the machine's byte order.
+class Digest {
+  public:
+    void add(std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            hash_ ^= (value >> (8 * i)) & 0xFFu;
+            hash_ *= 0x100000001B3u;
+        }
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
 // The level being played, as the game keeps it: its number after a "0" on the level label
@@ -171,6 +189,7 @@ class Soak {
     }
 
     const Tally& tally() const { return tally_; }
+    std::uint64_t digest() const { return digest_.value(); }
 
     void run() {
         program_->SubMain();
@@ -196,6 +215,21 @@ class Soak {
   private:
     std::int64_t uniform(std::int64_t low, std::int64_t high) { return random_.between(low, high); }
     bool chance(std::int64_t perMille) { return random_.chance(perMille); }
+
+    // Folds how the level stands at one of the moments of its end into the digest: which moment,
+    // every pixel of the window's surface, the score, the level number and the lives.
+    void fold(const frmMain& m, int moment) {
+        digest_.add(static_cast<std::uint64_t>(moment), 1);
+        const Surface& board = m.surface;
+        digest_.add(static_cast<std::uint64_t>(board.width()), 4);
+        digest_.add(static_cast<std::uint64_t>(board.height()), 4);
+        for (int y = 0; y < board.height(); ++y)
+            for (int x = 0; x < board.width(); ++x) digest_.add(board.Point(x, y), 3);
+        // Negative numbers are folded as their two's complement of the same width.
+        digest_.add(static_cast<std::uint32_t>(m.score), 4);
+        digest_.add(static_cast<std::uint32_t>(LevelNumber(m)), 4);
+        digest_.add(static_cast<std::uint16_t>(m.lives), 2);
+    }
 
     // Every colour the board may show: the rules' vocabulary and the colours of the stored
     // pictures that are painted onto it.
@@ -275,8 +309,17 @@ class Soak {
             throw Broken("the speed button is still enabled after the spill");
         // The whole board once more, in case a drawing routine changed pixels it did not mark.
         checkBoard(m, /*whole=*/true);
+        fold(m, kAtSpill);
+        // The first window the end opens (the interlude, or the game-over banner) shows while
+        // the board still holds the garden or the desert: that board goes into the digest. A
+        // Bonus Practice level opens none and leaves its board as it is.
         frmLevel& interlude = program_->level;
-        services_.modalActions.push_back([&interlude](Control&) { interlude.Form_Click(); });
+        bool sweptFolded = false;
+        services_.modalActions.push_back([this, &m, &interlude, &sweptFolded](Control&) {
+            fold(m, kSwept);
+            sweptFolded = true;
+            interlude.Form_Click();
+        });
         const std::int64_t endStartMs = clock_.now();
         while (m.Timer4.Enabled() || m.Timer5.Enabled() || m.Timer6.Enabled()) {
             if (clock_.now() - endStartMs > kLevelEndBoundMs)
@@ -285,6 +328,9 @@ class Soak {
         }
         if (interlude.Visible) throw Broken("the interlude is still showing after its click");
         services_.modalActions.clear();
+        if (!sweptFolded) fold(m, kSwept);
+        // What the level hands on: the next level dealt, a life gone, or the idle window.
+        fold(m, kHandedOn);
         // ---------------------------------------------------------------------------------
 
         const std::int64_t took = clock_.now() - levelStartMs_;
@@ -474,7 +520,13 @@ class Soak {
     }
 
     Options options_;
+    // The moments of a level's end that go into the digest.
+    static constexpr int kAtSpill = 1;
+    static constexpr int kSwept = 2;
+    static constexpr int kHandedOn = 3;
+
     DriverRandom random_;
+    Digest digest_;
     VirtualClock clock_;
     FakeServices services_;
     std::unique_ptr<Module1> program_;
@@ -538,11 +590,13 @@ int Main(int argc, char** argv) {
         "soak: %ld levels (%ld sliding, %ld with portals, %ld new games), %ld steps, %ld clicks "
         "(%ld laid in the water's way), "
         "%ld blasts, %ld super speed, %ld ripples (%ld charged below zero), %.1f virtual hours, "
-        "longest level %.1f s, score from %" PRId32 " to %" PRId32 "; every invariant held\n",
+        "longest level %.1f s, score from %" PRId32 " to %" PRId32
+        "; every invariant held; "
+        "digest %016" PRIx64 "\n",
         t.levels, t.bonusLevels, t.portalLevels, t.newGames, t.steps, t.clicks, t.laidAhead,
         t.blasts, t.superSpeed, t.ripples, t.rippleCharges,
         static_cast<double>(t.virtualMs) / 3.6e6, static_cast<double>(t.longestLevelMs) / 1000.0,
-        t.lowestScore, t.highestScore);
+        t.lowestScore, t.highestScore, soak->digest());
     return 0;
 }
 

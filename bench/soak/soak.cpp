@@ -2,6 +2,11 @@
 // cells at random times and random presses of ">>>", with the rules' invariants checked all
 // along. Usage: rillowen_soak [--levels N] [--seed S] [--verbose]; exit status 1 on the first
 // broken invariant, with what was seen and how to repeat the run.
+//
+// The summary ends with a digest of how every level ended (the window's pixels, the score, the
+// level number and the lives). The driver draws its choices from its own generator with integer
+// arithmetic only, so a seed plays the same game, and gives the same digest, whatever the
+// standard library or the target: two builds of the game that behave alike print the same line.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,7 +22,6 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -38,6 +42,80 @@ constexpr std::int64_t kMaxStartDelayMs = 20000;
 // The end of a level: a second of splash, at most 100 ms for each of the 70 cells of the desert,
 // and the flowers finishing within a row of it; with room to spare.
 constexpr std::int64_t kLevelEndBoundMs = 20000;
+
+// SplitMix64: small, fast and fully defined by its integer steps. The standard distributions
+// are not (each library draws differently from the same engine), so the driver uses none.
+class DriverRandom {
+  public:
+    explicit DriverRandom(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() {
+        state_ += 0x9E3779B97F4A7C15u;
+        std::uint64_t z = state_;
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+
+    // A whole number from low to high, both included, every one equally likely: draws below
+    // 2^64 mod span would favour the small remainders, so they are drawn again.
+    std::int64_t between(std::int64_t low, std::int64_t high) {
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1u;
+        const std::uint64_t skip = (0u - span) % span;
+        std::uint64_t draw = next();
+        while (draw < skip) draw = next();
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + draw % span);
+    }
+
+    // True with a probability of perMille / 1000.
+    bool chance(std::int64_t perMille) { return between(0, 999) < perMille; }
+
+    // A position from low (included) to high (excluded) in quarter pixels: fine enough to land
+    // between cells and on their edges, and exact in a double.
+    double position(int low, int high) {
+        return static_cast<double>(between(std::int64_t{4} * low, std::int64_t{4} * high - 1)) /
+               4.0;
+    }
+
+  private:
+    std::uint64_t state_;
+};
+
+// FNV-1a over 64 bits, fed whole numbers byte by byte from the lowest, so that the digest does
+// not depend on the machine's byte order.
+class Digest {
+  public:
+    void add(std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            hash_ ^= (value >> (8 * i)) & 0xFFu;
+            hash_ *= 0x100000001B3u;
+        }
+    }
+    std::uint64_t value() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 0xCBF29CE484222325u;
+};
+
+// The level being played, as the game keeps it: its number after a "0" on the level label
+// ("05", "012"; "00" for Bonus Practice and the idle window). Every reading of the level goes
+// through here; -1 when the label shows anything else.
+int LevelNumber(const frmMain& m) {
+    const std::string caption = m.Label1(2).Caption.get();
+    if (caption.empty() || caption.size() > 6) return -1;
+    int level = 0;
+    for (const char c : caption) {
+        if (c < '0' || c > '9') return -1;
+        level = level * 10 + (c - '0');
+    }
+    return level;
+}
+
+// Chooses the level that StartLevel deals next, as level completion leaves it.
+void ChooseLevel(frmMain& m, int level) {
+    m.Label1(2).Caption = "0" + std::to_string(level);
+}
 
 struct Options {
     long levels = 300;
@@ -111,6 +189,7 @@ class Soak {
     }
 
     const Tally& tally() const { return tally_; }
+    std::uint64_t digest() const { return digest_.value(); }
 
     void run() {
         program_->SubMain();
@@ -128,20 +207,29 @@ class Soak {
     std::string where() const {
         char text[160];
         std::snprintf(text, sizeof text,
-                      "level %ld of the run (board level \"%s\"), %" PRId64 " ms into it, step %ld",
-                      levelIndex_ + 1, levelText_.c_str(), clock_.now() - levelStartMs_,
-                      stepInLevel_);
+                      "level %ld of the run (board level %d), %" PRId64 " ms into it, step %ld",
+                      levelIndex_ + 1, levelNumber_, clock_.now() - levelStartMs_, stepInLevel_);
         return text;
     }
 
   private:
-    std::int64_t uniform(std::int64_t low, std::int64_t high) {
-        return std::uniform_int_distribution<std::int64_t>(low, high)(random_);
+    std::int64_t uniform(std::int64_t low, std::int64_t high) { return random_.between(low, high); }
+    bool chance(std::int64_t perMille) { return random_.chance(perMille); }
+
+    // Folds how the level stands at one of the moments of its end into the digest: which moment,
+    // every pixel of the window's surface, the score, the level number and the lives.
+    void fold(const frmMain& m, int moment) {
+        digest_.add(static_cast<std::uint64_t>(moment), 1);
+        const Surface& board = m.surface;
+        digest_.add(static_cast<std::uint64_t>(board.width()), 4);
+        digest_.add(static_cast<std::uint64_t>(board.height()), 4);
+        for (int y = 0; y < board.height(); ++y)
+            for (int x = 0; x < board.width(); ++x) digest_.add(board.Point(x, y), 3);
+        // Negative numbers are folded as their two's complement of the same width.
+        digest_.add(static_cast<std::uint32_t>(m.score), 4);
+        digest_.add(static_cast<std::uint32_t>(LevelNumber(m)), 4);
+        digest_.add(static_cast<std::uint16_t>(m.lives), 2);
     }
-    double real(double low, double high) {
-        return std::uniform_real_distribution<double>(low, high)(random_);
-    }
-    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
 
     // Every colour the board may show: the rules' vocabulary and the colours of the stored
     // pictures that are painted onto it.
@@ -163,19 +251,17 @@ class Soak {
     // portals and fixtures), now and then as a new game that starts the score afresh.
     void dealLevel(frmMain& m) {
         services_.seed(static_cast<std::uint32_t>(uniform(0, 0xFFFFFF)));
-        if (tally_.levels == 0 || chance(0.15)) {
+        if (tally_.levels == 0 || chance(150)) {
             // The two choices that need no password: Giving Level 1 and Bonus Practice.
-            m.mnuLevelChoice_Click(chance(0.5) ? 1 : 40);
+            m.mnuLevelChoice_Click(chance(500) ? 1 : 40);
             ++tally_.newGames;
         } else {
-            const int level = static_cast<int>(uniform(0, 38));
-            m.Label1(2).Caption = level == 0 ? std::string("00") : "0" + std::to_string(level);
+            ChooseLevel(m, static_cast<int>(uniform(0, 38)));
             m.StartLevel();
         }
-        levelText_ = m.Label1(2).Caption.get();
+        levelNumber_ = LevelNumber(m);
         if (m.slideMode == True) ++tally_.bonusLevels;
-        const int level = std::atoi(levelText_.c_str());
-        if (level == 4 || level > 7) ++tally_.portalLevels;
+        if (levelNumber_ == 4 || levelNumber_ > 7) ++tally_.portalLevels;
         lastScore_ = m.score;
     }
 
@@ -185,14 +271,14 @@ class Soak {
         levelStartMs_ = clock_.now();
         stepInLevel_ = 0;
         checkBoard(m, /*whole=*/true);
-        // Each level gets a player of its own temper: how often it clicks, how far from the
-        // water front, and how soon it loses patience and presses ">>>".
-        const double clickRate = real(0.2, 0.9);
-        const double nearFront = real(0.3, 0.95);
-        const double thoughtful = chance(0.2) ? 0.0 : real(0.5, 1.0);
+        // Each level gets a player of its own temper (chances in thousandths): how often it
+        // clicks, how far from the water front, and how soon it loses patience and presses ">>>".
+        const std::int64_t clickRate = uniform(200, 900);
+        const std::int64_t nearFront = uniform(300, 950);
+        const std::int64_t thoughtful = chance(200) ? 0 : uniform(500, 1000);
         // Some players never press ">>>"; the others press it some time into the level.
         const std::int64_t speedAtMs =
-            chance(0.4) ? std::numeric_limits<std::int64_t>::max() : uniform(0, 30000);
+            chance(400) ? std::numeric_limits<std::int64_t>::max() : uniform(0, 30000);
         const std::int64_t bound = kMaxStartDelayMs + kFlowBoundMs;
 
         // The spill starts the splash (Timer4), which hands over to the desert sweep (Timer5)
@@ -211,7 +297,7 @@ class Soak {
                 m.Command1_Click();
                 ++tally_.superSpeed;
             }
-            const std::int64_t wait = chance(0.7) ? uniform(1, 60) : uniform(60, 1500);
+            const std::int64_t wait = chance(700) ? uniform(1, 60) : uniform(60, 1500);
             advance(m, wait);
         }
 
@@ -223,8 +309,17 @@ class Soak {
             throw Broken("the speed button is still enabled after the spill");
         // The whole board once more, in case a drawing routine changed pixels it did not mark.
         checkBoard(m, /*whole=*/true);
+        fold(m, kAtSpill);
+        // The first window the end opens (the interlude, or the game-over banner) shows while
+        // the board still holds the garden or the desert: that board goes into the digest. A
+        // Bonus Practice level opens none and leaves its board as it is.
         frmLevel& interlude = program_->level;
-        services_.modalActions.push_back([&interlude](Control&) { interlude.Form_Click(); });
+        bool sweptFolded = false;
+        services_.modalActions.push_back([this, &m, &interlude, &sweptFolded](Control&) {
+            fold(m, kSwept);
+            sweptFolded = true;
+            interlude.Form_Click();
+        });
         const std::int64_t endStartMs = clock_.now();
         while (m.Timer4.Enabled() || m.Timer5.Enabled() || m.Timer6.Enabled()) {
             if (clock_.now() - endStartMs > kLevelEndBoundMs)
@@ -233,15 +328,18 @@ class Soak {
         }
         if (interlude.Visible) throw Broken("the interlude is still showing after its click");
         services_.modalActions.clear();
+        if (!sweptFolded) fold(m, kSwept);
+        // What the level hands on: the next level dealt, a life gone, or the idle window.
+        fold(m, kHandedOn);
         // ---------------------------------------------------------------------------------
 
         const std::int64_t took = clock_.now() - levelStartMs_;
         tally_.longestLevelMs = std::max(tally_.longestLevelMs, took);
         tally_.virtualMs += took;
         if (options_.verbose)
-            std::printf("level %ld: \"%s\" %s, %" PRId64 " ms, score %" PRId32 "\n",
-                        levelIndex_ + 1, levelText_.c_str(),
-                        m.slideMode == True ? "sliding" : "giving", took, m.score);
+            std::printf("level %ld: board level %d, %s, %" PRId64 " ms, score %" PRId32 "\n",
+                        levelIndex_ + 1, levelNumber_, m.slideMode == True ? "sliding" : "giving",
+                        took, m.score);
     }
 
     // The kind (1 to 7) of the dry piece shown at (x, y) of a surface, or 0 for anything else.
@@ -326,19 +424,19 @@ class Soak {
         return false;
     }
 
-    void click(frmMain& m, double nearFront, double thoughtful) {
+    void click(frmMain& m, std::int64_t nearFront, std::int64_t thoughtful) {
         double x, y;
         int aimColumn = 0, aimRow = 0;
         if (chance(thoughtful) && thoughtfulCell(m, aimColumn, aimRow)) {
-            x = kBoardLeftPx + kCellPx * aimColumn + real(1.0, kCellPx - 1.0);
-            y = kBoardTopPx + kCellPx * aimRow + real(1.0, kCellPx - 1.0);
+            x = kBoardLeftPx + kCellPx * aimColumn + random_.position(1, kCellPx - 1);
+            y = kBoardTopPx + kCellPx * aimRow + random_.position(1, kCellPx - 1);
         } else if (chance(nearFront)) {
             // The cell the water enters next (where a piece that fits makes the level go on),
             // or somewhere within two cells of the front.
             const int column = std::clamp((m.flowX - kBoardLeftPx) / kCellPx, 0, kColumns - 1);
             const int row = std::clamp((m.flowY - kBoardTopPx) / kCellPx, 0, kRows - 1);
             int c = column, r = row;
-            if (chance(0.5)) {
+            if (chance(500)) {
                 const std::string& tag = m.Image3(0).Tag;
                 c += tag == "1" ? 1 : tag == "2" ? -1 : 0;
                 r += tag == "3" ? 1 : tag == "4" ? -1 : 0;
@@ -348,14 +446,14 @@ class Soak {
             }
             c = std::clamp(c, 0, kColumns - 1);
             r = std::clamp(r, 0, kRows - 1);
-            x = kBoardLeftPx + kCellPx * c + real(0.0, kCellPx);
-            y = kBoardTopPx + kCellPx * r + real(0.0, kCellPx);
+            x = kBoardLeftPx + kCellPx * c + random_.position(0, kCellPx);
+            y = kBoardTopPx + kCellPx * r + random_.position(0, kCellPx);
         } else {
             // Anywhere on the window, the rim, the gaps between cells and the outside included.
-            x = real(-5.0, kFormWidthPx + 5.0);
-            y = real(-5.0, kFormHeightPx + 5.0);
+            x = random_.position(-5, kFormWidthPx + 5);
+            y = random_.position(-5, kFormHeightPx + 5);
         }
-        const int button = chance(0.03) ? 2 : (chance(0.05) ? 4 : 1);
+        const int button = chance(30) ? 2 : (chance(50) ? 4 : 1);
         const VBool blastBefore = m.blastPending;
         m.Form_MouseDown(button, 0, x, y);
         ++tally_.clicks;
@@ -422,7 +520,13 @@ class Soak {
     }
 
     Options options_;
-    std::mt19937_64 random_;
+    // The moments of a level's end that go into the digest.
+    static constexpr int kAtSpill = 1;
+    static constexpr int kSwept = 2;
+    static constexpr int kHandedOn = 3;
+
+    DriverRandom random_;
+    Digest digest_;
     VirtualClock clock_;
     FakeServices services_;
     std::unique_ptr<Module1> program_;
@@ -432,7 +536,7 @@ class Soak {
     long levelIndex_ = 0;
     long stepInLevel_ = 0;
     std::int64_t levelStartMs_ = 0;
-    std::string levelText_;
+    int levelNumber_ = 0;
 };
 
 bool ParseCount(const char* text, long& out) {
@@ -486,11 +590,13 @@ int Main(int argc, char** argv) {
         "soak: %ld levels (%ld sliding, %ld with portals, %ld new games), %ld steps, %ld clicks "
         "(%ld laid in the water's way), "
         "%ld blasts, %ld super speed, %ld ripples (%ld charged below zero), %.1f virtual hours, "
-        "longest level %.1f s, score from %" PRId32 " to %" PRId32 "; every invariant held\n",
+        "longest level %.1f s, score from %" PRId32 " to %" PRId32
+        "; every invariant held; "
+        "digest %016" PRIx64 "\n",
         t.levels, t.bonusLevels, t.portalLevels, t.newGames, t.steps, t.clicks, t.laidAhead,
         t.blasts, t.superSpeed, t.ripples, t.rippleCharges,
         static_cast<double>(t.virtualMs) / 3.6e6, static_cast<double>(t.longestLevelMs) / 1000.0,
-        t.lowestScore, t.highestScore);
+        t.lowestScore, t.highestScore, soak->digest());
     return 0;
 }
 

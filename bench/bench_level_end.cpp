@@ -37,7 +37,9 @@ void BM_WholeLevelEnd(benchmark::State& state) {
         m.cellsToGo = cells;
         m.score = score;
         m.Image3(0).Tag = direction;
-        m.Label1(2).Caption = "01";
+        m.levelNumber = 1;
+        m.showLevel();
+        m.bestScore = 999999;
         m.Label1(5).Caption = "0000999999";
         m.Timer3.setEnabled(false);
         m.spreadStep = 0;

@@ -23,9 +23,8 @@ void frmMain::PlaceFixtures() {
             }
     }
 
-    const int level = Int(Val(Label1(2).Caption.get()));
-    if (level > 0) {
-        const int last = Int(level / 2.0);
+    if (levelNumber > 0) {
+        const int last = Int(levelNumber / 2.0);
         for (spreadStep = 0; spreadStep <= last; ++spreadStep) {
             pickCell();
             const int k = Int(R() * 5) + 1;

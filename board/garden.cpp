@@ -94,11 +94,7 @@ void frmMain::Timer5_Timer() {
         surface.paint(Image3(200).Picture, left, top);
         const std::int64_t charged = static_cast<std::int64_t>(score) - kPenaltyPerBlast;
         score = static_cast<std::int32_t>(std::max<std::int64_t>(charged, 0));
-        if (charged < 0) {
-            Label1(3).Caption = "0";
-        } else {
-            showScore();
-        }
+        showScore();
         Timer5.Tag = "1";
         return;
     }

@@ -43,12 +43,8 @@ void frmMain::Form_MouseDown(int Button, int, double X, double Y) {
             // A dry piece lies here: it is blasted, and the next piece waits in the hold.
             blastPending = True;
             addScore(-50);
-            if (score <= 0) {
-                score = 0;
-                Label1(3).Caption = "0";
-            } else {
-                showScore();
-            }
+            if (score <= 0) score = 0;
+            showScore();
             Picture2(4).surface.copyBlock(queue.surface, 0, 200, 50, 50, 0, 0);
             Timer1.setInterval(150);
         } else {

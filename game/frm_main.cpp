@@ -5,6 +5,7 @@
 
 #include "art/sprites.h"
 #include "board/colours.h"
+#include "toolkit/basic.h"
 #include "windows/frm_level.h"
 
 namespace rw {
@@ -35,7 +36,7 @@ frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& leve
     Timer4.handler = [this] { Timer4_Timer(); };
     Timer5.handler = [this] { Timer5_Timer(); };
     Timer6.handler = [this] { Timer6_Timer(); };
-    frmLevel_.setOwner(*this);
+    frmLevel_.playEffect = [this](const std::string& file) { PlayEffect(file); };
 }
 
 void frmMain::setUpControls() {
@@ -141,8 +142,35 @@ bool frmMain::DoEventsKeepsLevel() {
     return !level.changed();
 }
 
+void frmMain::showLevel() {
+    Label1(2).Caption = "0" + std::to_string(levelNumber);
+}
+
 void frmMain::showScore() {
     Label1(3).Caption = std::to_string(score);
+}
+
+void frmMain::clearScore() {
+    score = 0;
+    Label1(3).Caption = "000000";
+}
+
+void frmMain::readBestScore() {
+    const double stored = Val(ini_.ReadIni(kIniFile, kGameSection, bestScoreKey()));
+    Label1(5).Caption = "000000" + NumberText(stored);
+    // What the label's number is: its leading zeros swallow a minus sign (a negative stored
+    // value counts as none), and it carries 15 significant digits.
+    bestScore = stored < 0 ? 0 : Val(NumberText(stored));
+}
+
+void frmMain::beatBestScore() {
+    bestScore = score;
+    ini_.WriteIni(kIniFile, kGameSection, bestScoreKey(), std::to_string(score));
+    Label1(5).Caption = std::to_string(score);
+}
+
+std::string frmMain::bestScoreKey() const {
+    return "Level 0" + std::to_string(levelNumber);
 }
 
 }  // namespace rw

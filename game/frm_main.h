@@ -104,6 +104,23 @@ class frmMain : public Control {
     std::int16_t lives = 0;
     VBool slideMode = False;
     std::int32_t score = 0;
+    // The level being played, 1 upward; 0 for Bonus Practice and while no game runs.
+    std::int32_t levelNumber = 0;
+    // The best score of the level being played, as its label reads the settings file's value.
+    double bestScore = 0;
+
+    // ---- The top bar's numbers (game/frm_main.cpp) ----------------------------------------
+    // Label1(2): "0" and the level's digits ("01", "010"; "00" for none).
+    void showLevel();
+    // Label1(3): the score as plain digits; a new game's score shows as "000000" (clearScore).
+    void showScore();
+    void clearScore();
+    // Label1(5): the best score behind the label's leading zeros as the settings file gave it at
+    // the level's start (readBestScore), as plain digits once the player has beaten it.
+    void readBestScore();
+    void beatBestScore();
+    // The settings key of the level's best score: "Level 01", "Level 010", "Level 00".
+    std::string bestScoreKey() const;
 
     // ---- Set-up (game/frm_main_load.cpp) -------------------------------------------------
     void Form_Load();
@@ -197,7 +214,6 @@ class frmMain : public Control {
     void setUpControls();
     void setUpMenus();
     void addScore(std::int32_t points);  // 32-bit wrap, no undefined behaviour
-    void showScore();                    // Label1(3) = score as plain digits
 
     std::uint32_t levelGeneration_ = 0;
     bool loaded_ = false;

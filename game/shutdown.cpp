@@ -52,9 +52,7 @@ void frmMain::Form_Unload(int&) {
     ini_.WriteIni(kIniFile, kGameSection, "Sound On", BoolText(mnuSound.Checked));
     ini_.WriteIni(kIniFile, kGameSection, "Music On", BoolText(mnuMusic.Checked));
     // The score of an unfinished level still counts as the level's best when it beats it.
-    if (Val(Label1(5).Caption.get()) < Val(Label1(3).Caption.get()))
-        ini_.WriteIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get(),
-                      Label1(3).Caption.get());
+    if (bestScore < score) beatBestScore();
     MMControl1.Command("stop");
     MMControl1.Command("close");
     services_.End();

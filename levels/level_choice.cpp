@@ -34,7 +34,7 @@ std::string LevelPassword(int level) {
 
 void frmMain::mnuLevelChoice_Click(int Index) {
     paused = True;
-    if (Label1(2).Caption.get() != "00") {
+    if (levelNumber != 0) {
         const int answer = services_.MsgBox("Do you really wish to start a new game?",
                                             mb::YesNo | mb::Question | mb::DefaultButton2, Caption);
         if (answer == mb::AnswerNo) {
@@ -58,13 +58,14 @@ void frmMain::mnuLevelChoice_Click(int Index) {
         }
     }
     if (Index == 40) {
-        Label1(2).Caption = "00";
-        Label1(5).Caption = "000000";
+        levelNumber = 0;
+        showLevel();
     }
     for (int i : kChoiceIndices) mnuLevelChoice(i).Checked = false;
     mnuLevelChoice(Index).Checked = true;
     if (Index < 40) {
-        Label1(2).Caption = "0" + std::to_string(Index);
+        levelNumber = Index;
+        showLevel();
         // A game always starts with lives: a stored difficulty that names no item (the
         // set-up then checks none) plays as Easy, and the menu says so.
         if (!mnuDiffEMH(1).Checked && !mnuDiffEMH(2).Checked && !mnuDiffEMH(3).Checked)
@@ -76,8 +77,7 @@ void frmMain::mnuLevelChoice_Click(int Index) {
         for (int k = 1; k <= lives && Image3.contains(207 + k); ++k)
             Picture2(0).surface.paint(Image3(207 + k).Picture, 22 * (k - 1), -11);
     }
-    score = 0;
-    Label1(3).Caption = "000000";
+    clearScore();
     MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
     MMControl1.Command("Stop");
     MMControl1.Command("close");

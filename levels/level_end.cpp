@@ -24,11 +24,8 @@ void frmMain::EndLevel() {
     }
 
     // A level's best score is beaten only by a higher one, on a won or a lost level alike.
-    const double best = Int(Val(Label1(5).Caption.get()));
-    if (score > 0 && best < score) {
-        ini_.WriteIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get(),
-                      Label1(3).Caption.get());
-        Label1(5).Caption = Label1(3).Caption.get();
+    if (score > 0 && Int(bestScore) < score) {
+        beatBestScore();
         services_.MsgBox("Congratulations!!!  You just got\r\nthe new High Score for this level...",
                          mb::Exclamation, Caption);
         if (level.changed()) return;
@@ -38,7 +35,8 @@ void frmMain::EndLevel() {
     if (practice) return;
 
     if (cellsToGo < 1) {
-        Label1(2).Caption = "0" + std::to_string(Int(Val(Label1(2).Caption.get())) + 1);
+        levelNumber = levelNumber + 1;
+        showLevel();
     } else {
         lives = Wrap16(lives - 1);
         Picture2(0).Cls();
@@ -61,7 +59,7 @@ void frmMain::EndLevel() {
         MMControl1.From = kLevelEndMusicFrom;
         MMControl1.Command("Play");
     }
-    frmLevel_.ShowModal();
+    frmLevel_.ShowModal(levelNumber);
     if (level.changed()) return;
     MMControl1.Command("Stop");
     MMControl1.Command("Close");

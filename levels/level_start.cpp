@@ -22,7 +22,6 @@ void frmMain::StartLevel() {
     NewLevelGeneration();
     services_.Randomize();
     auto R = [this] { return services_.Rnd(); };
-    auto level = [this] { return Int(Val(Label1(2).Caption.get())); };
 
     surface.clear(BackColor);
     ForeColor = kNavy;
@@ -30,7 +29,7 @@ void frmMain::StartLevel() {
     DrawSurround();
 
     // Portals: one column and one row may get a cyan mark at both ends.
-    if (level() == 4 || level() > 7) {
+    if (levelNumber == 4 || levelNumber > 7) {
         flowX = static_cast<std::int16_t>(75 + 50 * Int(R() * 19));
         flowY = static_cast<std::int16_t>(30 + 50 * Int(R() * 13));
         if (flowX < 570) {
@@ -46,8 +45,8 @@ void frmMain::StartLevel() {
     ForeColor = kWaterBlue;
     FillColor = kWaterBlue;
     fillCount = -25;
-    if (level() <= 10) {
-        Timer2.setInterval(IntervalMs(100 - 4 * std::int64_t{level()}));
+    if (levelNumber <= 10) {
+        Timer2.setInterval(IntervalMs(100 - 4 * std::int64_t{levelNumber}));
         flowSteps = 1;
     } else {
         Timer2.setInterval(75);
@@ -61,37 +60,35 @@ void frmMain::StartLevel() {
         Picture2(3).surface.paint(Image3(colX).Picture, 0, 50 * (spreadStep - 1));
     }
 
-    if (IsBonusLevel(level())) {
+    if (IsBonusLevel(levelNumber)) {
         flowX = static_cast<std::int16_t>(175 + 50 * Int(R() * 6));
         flowY = static_cast<std::int16_t>(130 + 50 * Int(R() * 3));
         cellsToGo = 0;
         Timer3.setInterval(20000);
         slideMode = True;
         PlaceFixtures();
-        statusText = Label1(2).Caption.get() == "00" ? "  Begining Bonus Practice Level."
-                                                     : "  Begining Bonus Giving Level.";
+        statusText = levelNumber == 0 ? "  Begining Bonus Practice Level."
+                                      : "  Begining Bonus Giving Level.";
     } else {
         flowX = static_cast<std::int16_t>(125 + 50 * Int(R() * 8));
         flowY = static_cast<std::int16_t>(80 + 50 * Int(R() * 5));
         slideMode = False;
-        if (level() > 5) PlaceFixtures();
-        if (level() < 15) {
-            cellsToGo = Wrap16(std::int64_t{level()} + 5);
-            Timer3.setInterval(IntervalMs(20000 - 1000 * std::int64_t{level()}));
+        if (levelNumber > 5) PlaceFixtures();
+        if (levelNumber < 15) {
+            cellsToGo = Wrap16(std::int64_t{levelNumber} + 5);
+            Timer3.setInterval(IntervalMs(20000 - 1000 * std::int64_t{levelNumber}));
         } else {
             cellsToGo = 20;
             Timer3.setInterval(12000);
         }
-        statusText = "  Begining Giving Level " + std::to_string(level()) + ".";
+        statusText = "  Begining Giving Level " + std::to_string(levelNumber) + ".";
     }
     ShowStatus();
 
     tileIndex = static_cast<std::int16_t>(Int(R() * 4) + 100);
     surface.paint(Image3(tileIndex).Picture, flowX, flowY);
 
-    const std::string best =
-        ini_.ReadIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get());
-    Label1(5).Caption = "000000" + NumberText(Val(best));
+    readBestScore();
 
     Image3(0).Tag = std::to_string(tileIndex - 99);
     flowY = static_cast<std::int16_t>(flowY + 25);

@@ -82,7 +82,8 @@ void frmMain::GameOver() {
     GrassBoard();
     statusText = "  Let's play again!";
     ShowStatus();
-    Label1(2).Caption = "00";
+    levelNumber = 0;
+    showLevel();
     Command1.Enabled = false;
 }
 

@@ -111,7 +111,8 @@ void frmLevel::Form_Load() {
     notify();
 }
 
-void frmLevel::ShowModal() {
+void frmLevel::ShowModal(std::int32_t comingLevel) {
+    comingLevel_ = comingLevel;
     Load();
     Form_Activate();
     services_.ShowModal(*this);
@@ -124,11 +125,12 @@ void frmLevel::Form_Activate() {
         Picture = art::InterludePicture();
         notify();
     }
-    const std::string caption = owner_ ? owner_->Label1(2).Caption.get() : std::string("00");
-    const std::string lastTwo = caption.size() > 2 ? caption.substr(caption.size() - 2) : caption;
-    Label1(0).Caption = " " + lastTwo + " ";
+    // The number has room for two digits: level 100 shows as " 00 ", 105 as " 05 ", and the
+    // password line goes with the number shown.
+    const int shown = comingLevel_ % 100;
+    Label1(0).Caption = std::string(" ") + (shown < 10 ? "0" : "") + std::to_string(shown) + " ";
     Label1(2).Caption = Label1(0).Caption.get();
-    const long long level = Int(Val(Label1(2).Caption.get()));
+    const int level = shown;
 
     Label& line = Label1(1);
     for (const Checkpoint& c : kCheckpoints) {
@@ -179,7 +181,7 @@ void frmLevel::Timer1_Timer() {
     if (frame < 0 || frame > 2) frame = 0;
     if (birdDir == -1) {
         bird.setPicture(Image1(frame).Picture);
-        if (owner_ && a == 4 && b == 4) owner_->PlayEffect("/bird.wav");
+        if (playEffect && a == 4 && b == 4) playEffect("/bird.wav");
     }
     if (birdDir == 1) bird.setPicture(Image1(frame + 4).Picture);
     bird.Tag = std::to_string(frame + 1);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "toolkit/controls.h"
 #include "toolkit/services.h"
@@ -10,8 +12,6 @@
 #include "toolkit/timer.h"
 
 namespace rw {
-
-class frmMain;
 
 // A picture control placed on a window: a stored picture, a Tag, a place and a size.
 class ImageBox : public Control {
@@ -39,8 +39,8 @@ class frmLevel : public Form {
     frmLevel(const frmLevel&) = delete;
     frmLevel& operator=(const frmLevel&) = delete;
 
-    // The main window that owns this one: its level caption and its sound switch are read.
-    void setOwner(frmMain& owner) { owner_ = &owner; }
+    // The game's one rule for sound effects, which the bird's call goes through.
+    std::function<void(const std::string& file)> playEffect;
 
     Property<int> MousePointer{this, 0};
     Property<int> Width{this, 407};  // outer size in pixels
@@ -56,8 +56,9 @@ class frmLevel : public Form {
     // Loads the window without showing it; a second call does nothing.
     void Load();
     bool loaded() const { return loaded_; }
-    // Shows the window modally over its owner and returns once a click has hidden it.
-    void ShowModal();
+    // Shows the window modally over its owner for the coming level (1 upward; 0 for none) and
+    // returns once a click has hidden it.
+    void ShowModal(std::int32_t comingLevel);
 
     void Form_Load();
     void Form_Activate();
@@ -68,7 +69,7 @@ class frmLevel : public Form {
 
   private:
     Services& services_;
-    frmMain* owner_ = nullptr;
+    std::int32_t comingLevel_ = 0;
     bool loaded_ = false;
 };
 

@@ -36,7 +36,8 @@ struct SuperSpeed {
         form.Timer4.setEnabled(false);
         form.Timer5.setEnabled(false);
         form.Timer6.setEnabled(false);
-        form.Label1(2).Caption = "01";
+        form.levelNumber = 1;
+        form.showLevel();
         form.StartLevel();
         form.Command1_Click();
     }

@@ -102,19 +102,13 @@ class Digest {
 // ("05", "012"; "00" for Bonus Practice and the idle window). Every reading of the level goes
 // through here; -1 when the label shows anything else.
 int LevelNumber(const frmMain& m) {
-    const std::string caption = m.Label1(2).Caption.get();
-    if (caption.empty() || caption.size() > 6) return -1;
-    int level = 0;
-    for (const char c : caption) {
-        if (c < '0' || c > '9') return -1;
-        level = level * 10 + (c - '0');
-    }
-    return level;
+    return m.levelNumber;
 }
 
 // Chooses the level that StartLevel deals next, as level completion leaves it.
 void ChooseLevel(frmMain& m, int level) {
-    m.Label1(2).Caption = "0" + std::to_string(level);
+    m.levelNumber = level;
+    m.showLevel();
 }
 
 struct Options {

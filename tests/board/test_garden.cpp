@@ -389,7 +389,8 @@ TEST_F(Garden, FlowerSweepWaitsAboveTheBoardForTheDesertToEnd) {
 // The desert sweep lets pending events run before it hands over. A new game chosen just then
 // sets up a fresh level, which has not ended: no interlude, no life lost, no level skipped.
 TEST_F(Garden, NewGameChosenAsTheDesertEndsIsNotEnded) {
-    m->Label1(2).Caption = "03";
+    m->levelNumber = 3;
+    m->showLevel();
     quietSpill(2);
     bool chosen = false;
     services.doEventsActions.push_back([&] {

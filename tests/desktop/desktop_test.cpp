@@ -437,7 +437,8 @@ TEST_F(ScaledBoard, ScaledRepaintCoversOnlyTheChangedPixels) {
 
 TEST_F(ScaledBoard, KeysMoveTheCursorAndLayAPieceAtItsCell) {
     frmMain& form = program.main;
-    form.Label1(2).Caption = "01";
+    form.levelNumber = 1;
+    form.showLevel();
     form.StartLevel();
     SurfaceWidget board(form.surface);
     board.setStretch(true, QColor::fromRgb(form.BackColor));
@@ -483,7 +484,8 @@ TEST_F(ScaledBoard, KeysMoveTheCursorAndLayAPieceAtItsCell) {
 
 TEST_F(ScaledBoard, ClickAtTheScaledCentreOfACellLaysThePieceThere) {
     frmMain& form = program.main;
-    form.Label1(2).Caption = "01";
+    form.levelNumber = 1;
+    form.showLevel();
     form.StartLevel();
     SurfaceWidget board(form.surface);
     board.setStretch(true, QColor::fromRgb(form.BackColor));

@@ -122,7 +122,8 @@ TEST_F(EndOfPlayBinding, TheBannerAndTheTopTenWindowBlockTheGameWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&game));
 
     // The last life of a game on level 3 has just gone, with 120 points.
-    main.Label1(2).Caption = "03";
+    main.levelNumber = 3;
+    main.showLevel();
     main.score = 120;
     main.Label1(3).Caption = "120";
     main.lives = 0;

@@ -33,7 +33,8 @@ TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
 
     t.form.mnuSound.Checked = false;
     t.form.mnuMusic.Checked = false;
-    t.form.Label1(2).Caption = "012";
+    t.form.levelNumber = 12;
+    t.form.showLevel();
     t.form.StartLevel();
     t.form.Timer3.setEnabled(false);
     t.form.lives = 3;

@@ -15,7 +15,8 @@ class AutoPauseTest : public GameFixture {
     void SetUp() override { start(); }
 
     frmMain& beginLevel() {
-        main().Label1(2).Caption = "01";
+        main().levelNumber = 1;
+        main().showLevel();
         main().StartLevel();
         return main();
     }

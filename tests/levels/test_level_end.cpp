@@ -59,18 +59,19 @@ class LevelEnd : public GameFixture {
 // level's best score is read from its own key.
 TEST_F(LevelEnd, WonLevelAdvancesTheCaption) {
     struct Case {
-        const char* before;
+        int before;
         const char* after;
         const char* shown;  // the interlude's large number
         int level;
-    } cases[] = {{"01", "02", " 02 ", 2},
-                 {"09", "010", " 10 ", 10},
-                 {"010", "011", " 11 ", 11},
-                 {"099", "0100", " 00 ", 100}};
+    } cases[] = {{1, "02", " 02 ", 2},
+                 {9, "010", " 10 ", 10},
+                 {10, "011", " 11 ", 11},
+                 {99, "0100", " 00 ", 100}};
     program().ini.WriteIni(kIniFile, kGameSection, "Level 010", "4321");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
-        m->Label1(2).Caption = c.before;
+        m->levelNumber = c.before;
+        m->showLevel();
         m->cellsToGo = 0;
         std::string captionThen, numberThen;
         atInterlude([&] {
@@ -81,11 +82,13 @@ TEST_F(LevelEnd, WonLevelAdvancesTheCaption) {
         EXPECT_EQ(captionThen, c.after);
         EXPECT_EQ(numberThen, c.shown);
         EXPECT_EQ(m->Label1(2).Caption.get(), c.after);
+        EXPECT_EQ(m->levelNumber, c.level);
         EXPECT_EQ(m->lives, 3);
         EXPECT_EQ(m->statusText, "  Begining Giving Level " + std::to_string(c.level) + ".");
         EXPECT_TRUE(m->Timer3.Enabled()) << "the next level waits for its start delay";
     }
-    m->Label1(2).Caption = "09";
+    m->levelNumber = 9;
+    m->showLevel();
     m->cellsToGo = 0;
     atInterlude();
     m->EndLevel();
@@ -108,7 +111,8 @@ TEST_F(LevelEnd, BestScoreIsKeptOnlyWhenBeaten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " vs " + std::to_string(c.score));
         program().ini.WriteIni(kIniFile, kGameSection, "Level 03", c.stored);
-        m->Label1(2).Caption = "03";
+        m->levelNumber = 3;
+        m->showLevel();
         m->StartLevel();
         m->Timer3.setEnabled(false);
         m->score = c.score;
@@ -139,12 +143,14 @@ TEST_F(LevelEnd, BestScoreIsKeptOnlyWhenBeaten) {
 // Bonus Practice ends with its message and, at most, its best score: no interlude, no life
 // lost, no level change, no music, no timer touched.
 TEST_F(LevelEnd, BonusPracticeEndsWithoutInterlude) {
+    m->bestScore = 500;
     m->Label1(5).Caption = "000000500";
     for (int cellsToGo : {0, 3}) {
         SCOPED_TRACE(cellsToGo);
         m->mnuLevelChoice(1).Checked = false;
         m->mnuLevelChoice(40).Checked = true;
-        m->Label1(2).Caption = "00";
+        m->levelNumber = 0;
+        m->showLevel();
         m->score = 800;
         m->Label1(3).Caption = "800";
         m->cellsToGo = static_cast<std::int16_t>(cellsToGo);
@@ -175,7 +181,8 @@ TEST_F(LevelEnd, BonusPracticeEndsWithoutInterlude) {
 // A lost level with lives to spare: one life fewer, the icons redrawn at y = -12, the same level
 // again after the interlude.
 TEST_F(LevelEnd, LostLevelCostsALifeAndRepeats) {
-    m->Label1(2).Caption = "07";
+    m->levelNumber = 7;
+    m->showLevel();
     m->cellsToGo = 1;
     Surface barThen;
     atInterlude([&] { barThen = m->Picture2(0).surface; });
@@ -202,7 +209,8 @@ TEST_F(LevelEnd, LostLevelCostsALifeAndRepeats) {
 TEST_F(LevelEnd, LastLifeEndsTheGame) {
     for (int lives : {1, 0}) {
         SCOPED_TRACE(lives);
-        m->Label1(2).Caption = "04";
+        m->levelNumber = 4;
+        m->showLevel();
         m->cellsToGo = 2;
         m->lives = static_cast<std::int16_t>(lives);
         services.music.clear();
@@ -228,7 +236,8 @@ TEST_F(LevelEnd, LevelEndMusicPlaysUnderTheInterlude) {
     for (bool music : {true, false}) {
         SCOPED_TRACE(music);
         m->mnuMusic.Checked = music;
-        m->Label1(2).Caption = "02";
+        m->levelNumber = 2;
+        m->showLevel();
         m->cellsToGo = 0;
         services.music.clear();
         std::vector<C> underInterlude;
@@ -253,7 +262,8 @@ TEST_F(LevelEnd, LevelEndMusicPlaysUnderTheInterlude) {
 // A new game started while the interlude is open (the window does not set `paused`) is left as
 // it began: the ended level neither stops its music nor starts a level of its own afterwards.
 TEST_F(LevelEnd, NewGameBehindTheInterludeIsLeftAsItBegan) {
-    m->Label1(2).Caption = "05";
+    m->levelNumber = 5;
+    m->showLevel();
     m->cellsToGo = 0;
     Surface newBoard;
     std::size_t musicThen = 0;
@@ -281,7 +291,8 @@ class WholeLevelEnd : public LevelEnd {
     // Plays the scripted moves, leaving out or adding some, and runs to the interlude.
     Surface playToInterlude(const std::vector<ScriptedMove>& moves) {
         services.seed(kScriptSeed);
-        m->Label1(2).Caption = "01";
+        m->levelNumber = 1;
+        m->showLevel();
         m->score = kScriptStartScore;
         m->StartLevel();
         for (const ScriptedMove& move : moves) {

@@ -22,10 +22,11 @@ class LevelStart : public GameFixture {
   protected:
     void SetUp() override { start(); }
 
-    // Starts the level shown as `caption` with the random numbers of `seed`.
-    frmMain& begin(const std::string& caption, std::uint32_t seed = 12345) {
+    // Starts `level` with the random numbers of `seed`.
+    frmMain& begin(int level, std::uint32_t seed = 12345) {
         services.seed(seed);
-        main().Label1(2).Caption = caption;
+        main().levelNumber = level;
+        main().showLevel();
         main().StartLevel();
         return main();
     }
@@ -66,33 +67,31 @@ class LevelStart : public GameFixture {
 
 TEST_F(LevelStart, GoalSpeedsDelayAndMessageFollowTheLevel) {
     const struct {
-        const char* caption;
+        int level;
         int goal, delayMs, flowMs, steps;
         bool slide;
         const char* message;
     } cases[] = {
-        {"00", 0, 20000, 100, 1, true, "  Begining Bonus Practice Level."},
-        {"01", 6, 19000, 96, 1, false, "  Begining Giving Level 1."},
-        {"04", 0, 20000, 84, 1, true, "  Begining Bonus Giving Level."},
-        {"05", 10, 15000, 80, 1, false, "  Begining Giving Level 5."},
-        {"07", 12, 13000, 72, 1, false, "  Begining Giving Level 7."},
-        {"010", 15, 10000, 60, 1, false, "  Begining Giving Level 10."},
-        {"011", 16, 9000, 75, 2, false, "  Begining Giving Level 11."},
-        {"014", 19, 6000, 75, 2, false, "  Begining Giving Level 14."},
-        {"015", 20, 12000, 75, 2, false, "  Begining Giving Level 15."},
-        {"016", 0, 20000, 75, 2, true, "  Begining Bonus Giving Level."},
-        {"037", 0, 20000, 75, 2, true, "  Begining Bonus Giving Level."},
-        {"041", 20, 12000, 75, 2, false, "  Begining Giving Level 41."},
-        // Not a number: level 0, but not the Bonus Practice caption.
-        {"abc", 0, 20000, 100, 1, true, "  Begining Bonus Giving Level."},
+        {0, 0, 20000, 100, 1, true, "  Begining Bonus Practice Level."},
+        {1, 6, 19000, 96, 1, false, "  Begining Giving Level 1."},
+        {4, 0, 20000, 84, 1, true, "  Begining Bonus Giving Level."},
+        {5, 10, 15000, 80, 1, false, "  Begining Giving Level 5."},
+        {7, 12, 13000, 72, 1, false, "  Begining Giving Level 7."},
+        {10, 15, 10000, 60, 1, false, "  Begining Giving Level 10."},
+        {11, 16, 9000, 75, 2, false, "  Begining Giving Level 11."},
+        {14, 19, 6000, 75, 2, false, "  Begining Giving Level 14."},
+        {15, 20, 12000, 75, 2, false, "  Begining Giving Level 15."},
+        {16, 0, 20000, 75, 2, true, "  Begining Bonus Giving Level."},
+        {37, 0, 20000, 75, 2, true, "  Begining Bonus Giving Level."},
+        {41, 20, 12000, 75, 2, false, "  Begining Giving Level 41."},
     };
     for (const auto& c : cases) {
         main().Command1.Enabled = false;
         main().fillCount = 7;
         main().crossSteps = 9;
         main().blastPending = True;
-        frmMain& m = begin(c.caption);
-        SCOPED_TRACE(c.caption);
+        frmMain& m = begin(c.level);
+        SCOPED_TRACE(c.level);
         EXPECT_EQ(m.cellsToGo, c.goal);
         EXPECT_EQ(m.Timer3.Interval(), c.delayMs);
         EXPECT_EQ(m.Timer2.Interval(), c.flowMs);
@@ -107,34 +106,39 @@ TEST_F(LevelStart, GoalSpeedsDelayAndMessageFollowTheLevel) {
         EXPECT_TRUE(m.Command1.Enabled);
         EXPECT_EQ(m.ForeColor, kWaterBlue);
         EXPECT_EQ(m.FillColor, kWaterBlue);
-        EXPECT_EQ(m.Label1(2).Caption.get(), c.caption);
     }
 }
 
+// The number the game then compares a score with is the label's: its leading zeros swallow a
+// minus sign, so a damaged negative best counts as none.
 TEST_F(LevelStart, HighScoreShowsTheStoredValueBehindSixZeros) {
     const struct {
-        const char* caption;
+        int level;
         std::optional<const char*> stored;
         const char* shown;
+        double best;
     } cases[] = {
-        {"05", std::nullopt, "0000000"},
-        {"05", "1234", "0000001234"},
-        {"05", "00800", "000000800"},
-        {"05", "xyz", "0000000"},
-        {"05", "", "0000000"},
-        {"00", "77", "00000077"},
-        {"013", "123456", "000000123456"},
+        {5, std::nullopt, "0000000", 0},
+        {5, "1234", "0000001234", 1234},
+        {5, "00800", "000000800", 800},
+        {5, "xyz", "0000000", 0},
+        {5, "", "0000000", 0},
+        {0, "77", "00000077", 77},
+        {13, "123456", "000000123456", 123456},
+        {7, "12.5", "00000012.5", 12.5},
+        {7, "-40", "000000-40", 0},
         // A damaged value far beyond any score shows as the number it is.
-        {"01", "1e19", "0000001E+19"},
-        {"01", "-1e19", "000000-1E+19"},
+        {1, "1e19", "0000001E+19", 1e19},
+        {1, "-1e19", "000000-1E+19", 0},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " " + c.stored.value_or("(none)"));
         if (c.stored)
-            program().ini.WriteIni(kIniFile, kGameSection, std::string("Level ") + c.caption,
+            program().ini.WriteIni(kIniFile, kGameSection, "Level 0" + std::to_string(c.level),
                                    *c.stored);
-        begin(c.caption);
-        EXPECT_EQ(main().Label1(5).Caption.get(), c.shown)
-            << c.caption << " " << c.stored.value_or("(none)");
+        begin(c.level);
+        EXPECT_EQ(main().Label1(5).Caption.get(), c.shown);
+        EXPECT_EQ(main().bestScore, c.best);
     }
 }
 
@@ -191,7 +195,7 @@ TEST_F(LevelStart, PortalsComeInPairsWithTheirChances) {
     int columns = 0, rows = 0;
     std::set<int> columnEdges, rowEdges;
     for (std::uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        begin("09", seed * 7919u);
+        begin(9, seed * 7919u);
         const Portals p = ReadPortals(main().surface);
         ASSERT_TRUE(p.wellFormed) << "seed " << seed;
         if (p.column) {
@@ -212,20 +216,20 @@ TEST_F(LevelStart, PortalsComeInPairsWithTheirChances) {
 }
 
 TEST_F(LevelStart, PortalsOnlyOnLevelFourAndAboveSeven) {
-    for (const char* caption : {"00", "01", "02", "03", "05", "06", "07"})
+    for (int level : {0, 1, 2, 3, 5, 6, 7})
         for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-            begin(caption, seed * 104729u);
-            ASSERT_EQ(ReadPortals(main().surface).cyanOffBoard, 0) << caption << " seed " << seed;
+            begin(level, seed * 104729u);
+            ASSERT_EQ(ReadPortals(main().surface).cyanOffBoard, 0) << level << " seed " << seed;
         }
-    for (const char* caption : {"04", "08", "015", "041"}) {
+    for (int level : {4, 8, 15, 41}) {
         int withPortals = 0;
         for (std::uint32_t seed = 1; seed <= 50; ++seed) {
-            begin(caption, seed * 104729u);
+            begin(level, seed * 104729u);
             const Portals p = ReadPortals(main().surface);
-            EXPECT_TRUE(p.wellFormed) << caption;
+            EXPECT_TRUE(p.wellFormed) << level;
             withPortals += p.column || p.row;
         }
-        EXPECT_GT(withPortals, 0) << caption;
+        EXPECT_GT(withPortals, 0) << level;
     }
 }
 
@@ -233,15 +237,15 @@ TEST_F(LevelStart, PortalsOnlyOnLevelFourAndAboveSeven) {
 
 TEST_F(LevelStart, FixtureCountsAndPlaces) {
     const struct {
-        const char* caption;
+        int level;
         int fixtures;  // picks of PlaceFixtures; two may land on one cell
-    } cases[] = {{"06", 4}, {"07", 4}, {"09", 5}, {"010", 6}, {"014", 8}, {"04", 3},
-                 {"00", 0}, {"01", 0}, {"02", 0}, {"03", 0},  {"05", 0}};
+    } cases[] = {{6, 4}, {7, 4}, {9, 5}, {10, 6}, {14, 8}, {4, 3},
+                 {0, 0}, {1, 0}, {2, 0}, {3, 0},  {5, 0}};
     for (const auto& c : cases) {
         int most = 0;
         for (std::uint32_t seed = 1; seed <= 40; ++seed) {
-            begin(c.caption, seed * 2654435u);
-            SCOPED_TRACE(std::string(c.caption) + " seed " + std::to_string(seed));
+            begin(c.level, seed * 2654435u);
+            SCOPED_TRACE(std::to_string(c.level) + " seed " + std::to_string(seed));
             const int sourceColumn = (main().flowX - 25 - 75) / 50,
                       sourceRow = (main().flowY - 25 - 30) / 50;
             const Board b = board();
@@ -277,7 +281,7 @@ TEST_F(LevelStart, FixtureCountsAndPlaces) {
                 EXPECT_EQ(b.count(0) + fixtures + 1, 70);
             }
         }
-        EXPECT_EQ(most, c.fixtures) << c.caption;
+        EXPECT_EQ(most, c.fixtures) << c.level;
     }
 }
 
@@ -285,14 +289,14 @@ TEST_F(LevelStart, FixtureCountsAndPlaces) {
 
 TEST_F(LevelStart, SourceStaysInsideItsAreaAndItsOutletMatchesTheDirection) {
     const struct {
-        const char* caption;
+        int level;
         int firstColumn, lastColumn, firstRow, lastRow;
-    } cases[] = {{"01", 1, 8, 1, 5}, {"09", 1, 8, 1, 5}, {"00", 2, 7, 2, 4}, {"04", 2, 7, 2, 4}};
+    } cases[] = {{1, 1, 8, 1, 5}, {9, 1, 8, 1, 5}, {0, 2, 7, 2, 4}, {4, 2, 7, 2, 4}};
     for (const auto& c : cases) {
         std::set<int> columns, rows, outlets;
         for (std::uint32_t seed = 1; seed <= 300; ++seed) {
-            frmMain& m = begin(c.caption, seed * 40503u);
-            SCOPED_TRACE(std::string(c.caption) + " seed " + std::to_string(seed));
+            frmMain& m = begin(c.level, seed * 40503u);
+            SCOPED_TRACE(std::to_string(c.level) + " seed " + std::to_string(seed));
             // The water front starts at the centre of the source cell.
             const int left = m.flowX - 25, top = m.flowY - 25;
             ASSERT_EQ((left - 75) % 50, 0);
@@ -312,16 +316,16 @@ TEST_F(LevelStart, SourceStaysInsideItsAreaAndItsOutletMatchesTheDirection) {
             EXPECT_EQ(m.tileIndex, sprite);
             outlets.insert(sprite);
         }
-        EXPECT_EQ(static_cast<int>(columns.size()), c.lastColumn - c.firstColumn + 1) << c.caption;
-        EXPECT_EQ(static_cast<int>(rows.size()), c.lastRow - c.firstRow + 1) << c.caption;
-        EXPECT_EQ(outlets.size(), 4u) << c.caption;
+        EXPECT_EQ(static_cast<int>(columns.size()), c.lastColumn - c.firstColumn + 1) << c.level;
+        EXPECT_EQ(static_cast<int>(rows.size()), c.lastRow - c.firstRow + 1) << c.level;
+        EXPECT_EQ(outlets.size(), 4u) << c.level;
     }
 }
 
 TEST_F(LevelStart, QueueIsFilledWithPlainPieces) {
     std::set<int> seen;
     for (std::uint32_t seed = 1; seed <= 30; ++seed) {
-        begin("03", seed * 977u);
+        begin(3, seed * 977u);
         for (int slot = 0; slot < 5; ++slot) {
             int found = 0;
             for (int i = 1; i <= 7; ++i)
@@ -350,7 +354,7 @@ TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwards) {
     m.rippleRadius = 9;
     clock.advance(100);
 
-    begin("02");
+    begin(2);
     EXPECT_FALSE(m.Timer1.Enabled());
     EXPECT_FALSE(m.Timer2.Enabled());
     EXPECT_TRUE(m.Timer3.Enabled());
@@ -369,7 +373,7 @@ class StartDelay : public LevelStart {
   protected:
     void SetUp() override {
         LevelStart::SetUp();
-        begin("03");
+        begin(3);
         services.music.clear();
         // The flow itself is not under test here.
         main().Timer2.handler = nullptr;

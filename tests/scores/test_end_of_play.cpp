@@ -67,7 +67,8 @@ class EndOfPlay : public GameFixture {
     void gameOver(std::int32_t finalScore, const std::string& typed = "Anonymous") {
         main().score = finalScore;
         main().Label1(3).Caption = std::to_string(finalScore);
-        main().Label1(2).Caption = "07";
+        main().levelNumber = 7;
+        main().showLevel();
         main().lives = 0;
         services.modalActions.clear();
         services.answers.clear();
@@ -245,7 +246,8 @@ TEST_F(EndOfPlay, GameOverLeavesAGameStartedBehindItsWindowsAlone) {
         services.dialogs.clear();
         services.sounds.clear();
         main().mnuSound.Checked = false;
-        main().Label1(2).Caption = "07";
+        main().levelNumber = 7;
+        main().showLevel();
         main().score = 8500;
         main().Label1(3).Caption = "8500";
         main().lives = 0;
@@ -565,25 +567,25 @@ TEST_F(RunningLevel, QuitAnsweredYesSavesAndEnds) {
 TEST_F(EndOfPlay, ShutdownSavesTheSwitchesAndABeatenBest) {
     struct Case {
         const char* what;
-        const char* level;
-        const char* score;
-        const char* best;
+        int level;
+        std::int32_t score;
+        double best;
         bool sound, music;
         const char* levelKey;
         const char* written;  // nullptr: the key is not written
     } cases[] = {
-        {"before any level", "00", "000000", "000000", true, true, "Level 00", nullptr},
-        {"level 5, 1200 over a best of 800", "05", "1200", "000000800", true, false, "Level 05",
-         "1200"},
-        {"equal to the best", "05", "800", "000000800", false, true, "Level 05", nullptr},
-        {"below the best", "010", "10", "00000020", false, false, "Level 010", nullptr},
+        {"before any level", 0, 0, 0, true, true, "Level 00", nullptr},
+        {"level 5, 1200 over a best of 800", 5, 1200, 800, true, false, "Level 05", "1200"},
+        {"equal to the best", 5, 800, 800, false, true, "Level 05", nullptr},
+        {"below the best", 10, 10, 20, false, false, "Level 010", nullptr},
+        {"below a best of a fraction more", 10, 20, 20.5, false, false, "Level 010", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         folder.write(kIniFile, "");
-        main().Label1(2).Caption = c.level;
-        main().Label1(3).Caption = c.score;
-        main().Label1(5).Caption = c.best;
+        main().levelNumber = c.level;
+        main().score = c.score;
+        main().bestScore = c.best;
         main().mnuSound.Checked = c.sound;
         main().mnuMusic.Checked = c.music;
         int cancel = 0;

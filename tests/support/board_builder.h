@@ -104,7 +104,8 @@ class BoardBuilder {
 // A Giving Level 1 as level start leaves it, then a bare grass board with the start delay
 // stopped, so that a test lays out exactly the board it needs and drives the handlers itself.
 inline void ReadyBareLevel(frmMain& m, FakeServices& services) {
-    m.Label1(2).Caption = "01";
+    m.levelNumber = 1;
+    m.showLevel();
     m.StartLevel();
     m.Timer3.setEnabled(false);
     BoardBuilder(m).grassAll();
@@ -152,7 +153,8 @@ constexpr ScriptedMove kScriptMoves[] = {
 // start delay still running.
 inline void PlayScriptedMoves(frmMain& m, VirtualClock& clock, FakeServices& services) {
     services.seed(kScriptSeed);
-    m.Label1(2).Caption = "01";
+    m.levelNumber = 1;
+    m.showLevel();
     m.score = kScriptStartScore;
     m.StartLevel();
     for (const ScriptedMove& move : kScriptMoves) {

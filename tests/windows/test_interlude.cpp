@@ -24,9 +24,10 @@ class Interlude : public GameFixture {
         int top = 0, size = 0, left = 0;
         bool timer = false;
     };
-    // Shows the window for the level caption given, notes what it shows, and clicks it away.
-    Seen show(const std::string& caption) {
-        m->Label1(2).Caption = caption;
+    // Shows the window for the level given, notes what it shows, and clicks it away.
+    Seen show(int level) {
+        m->levelNumber = level;
+        m->showLevel();
         Seen seen;
         services.modalActions.push_back([&](Control&) {
             const Label& line = w().Label1(1);
@@ -40,7 +41,7 @@ class Interlude : public GameFixture {
                     w().Timer1.Enabled()};
             w().Form_Click();
         });
-        w().ShowModal();
+        w().ShowModal(m->levelNumber);
         return seen;
     }
     int played(const std::string& wav) const {
@@ -67,7 +68,7 @@ TEST_F(Interlude, LoadsWithTheMainWindowAndPlacesItsLabels) {
     EXPECT_EQ(w().Label1(1).ForeColor.get(), RGB(255, 255, 0));
     EXPECT_EQ(w().MousePointer.get(), 2);
     EXPECT_FALSE(w().Timer1.Enabled()) << "the bird flies only while the window shows";
-    show("01");
+    show(1);
     EXPECT_EQ(w().Picture.width(), 400);
     EXPECT_EQ(w().Picture.height(), 300);
 }
@@ -77,31 +78,31 @@ TEST_F(Interlude, LoadsWithTheMainWindowAndPlacesItsLabels) {
 // is shrunk by 2 points once. The fake measures 7 pixels a character at 10 points.
 TEST_F(Interlude, PasswordLinePlaceAndSizeAcrossShowings) {
     struct Step {
-        const char* caption;
+        int level;
         const char* number;
         bool line;
         int top, size;
         const char* text;
     } steps[] = {
         // First showing in the run: level 20 keeps the design values.
-        {"020", " 20 ", true, 271, 97, "Deep roots fear no frost."},
-        {"06", " 06 ", false, 265, 120, nullptr},
-        {"020", " 20 ", true, 265, 120, "Deep roots fear no frost."},
-        {"032", " 32 ", true, 265, 120, "Small Streams Run Far."},
-        {"05", " 05 ", true, 269, 120, "Still water runs deep in the well."},
-        {"017", " 17 ", true, 271, 100, "Every river was once a tiny trickle that never quit."},
+        {20, " 20 ", true, 271, 97, "Deep roots fear no frost."},
+        {6, " 06 ", false, 265, 120, nullptr},
+        {20, " 20 ", true, 265, 120, "Deep roots fear no frost."},
+        {32, " 32 ", true, 265, 120, "Small Streams Run Far."},
+        {5, " 05 ", true, 269, 120, "Still water runs deep in the well."},
+        {17, " 17 ", true, 271, 100, "Every river was once a tiny trickle that never quit."},
         // 61 characters at 10 points are 427 pixels: shrunk once, to 8 points.
-        {"023", " 23 ", true, 271, 80,
+        {23, " 23 ", true, 271, 80,
          "The patient gardener waters the seed long before it blossoms."},
         // 56 characters at 10 points are 392 pixels: it fits.
-        {"038", " 38 ", true, 271, 100, "Gv hewt xy hvkc, kuhsxyc rqxah, bvubi lvqqgki a purpose."},
-        {"0105", " 05 ", true, 269, 120, "Still water runs deep in the well."},
-        {"0100", " 00 ", false, 265, 120, nullptr},
-        {"01", " 01 ", false, 265, 120, nullptr},
+        {38, " 38 ", true, 271, 100, "Gv hewt xy hvkc, kuhsxyc rqxah, bvubi lvqqgki a purpose."},
+        {105, " 05 ", true, 269, 120, "Still water runs deep in the well."},
+        {100, " 00 ", false, 265, 120, nullptr},
+        {1, " 01 ", false, 265, 120, nullptr},
     };
     for (const Step& s : steps) {
-        SCOPED_TRACE(s.caption);
-        const Seen seen = show(s.caption);
+        SCOPED_TRACE(s.level);
+        const Seen seen = show(s.level);
         EXPECT_EQ(seen.number, s.number);
         EXPECT_EQ(seen.shadow, s.number);
         EXPECT_EQ(seen.lineVisible, s.line);
@@ -120,10 +121,11 @@ TEST_F(Interlude, PasswordLinePlaceAndSizeAcrossShowings) {
 TEST_F(Interlude, PasswordLinesOpenTheirLevels) {
     for (int level : {5, 9, 13, 17, 20, 23, 26, 29, 32, 35, 38}) {
         SCOPED_TRACE(level);
-        const Seen seen = show("0" + std::to_string(level));
+        const Seen seen = show(level);
         ASSERT_TRUE(seen.lineVisible);
         services.answers.push_back({mb::AnswerOK, seen.line, 0});
-        m->Label1(2).Caption = "00";  // no game running: no confirmation
+        m->levelNumber = 0;
+        m->showLevel();  // no game running: no confirmation
         m->mnuLevelChoice_Click(level);
         EXPECT_EQ(m->Label1(2).Caption.get(), "0" + std::to_string(level)) << seen.line;
         EXPECT_TRUE(m->mnuLevelChoice(level).Checked.get());
@@ -136,14 +138,15 @@ TEST_F(Interlude, AnyClickDismisses) {
         [&] { w().Form_Click(); }, [&] { w().Image1_Click(3); }, [&] { w().Label1_Click(0); },
         [&] { w().Label1_Click(1); }, [&] { w().Label1_Click(2); }};
     for (const auto& click : clicks) {
-        m->Label1(2).Caption = "09";
+        m->levelNumber = 9;
+        m->showLevel();
         bool shownWhileOpen = false;
         services.modalActions.push_back([&](Control&) {
             shownWhileOpen = w().Visible && w().Timer1.Enabled() && w().Label1(1).Visible;
             click();
         });
         const int doEvents = services.doEvents;
-        w().ShowModal();
+        w().ShowModal(m->levelNumber);
         EXPECT_TRUE(shownWhileOpen);
         EXPECT_FALSE(w().Visible.get());
         EXPECT_FALSE(w().Timer1.Enabled());
@@ -157,7 +160,8 @@ TEST_F(Interlude, AnyClickDismisses) {
 // The bird starts flying right at a random place in the upper half and moves every 150 ms.
 TEST_F(Interlude, BirdStartsInTheUpperHalfAndFliesOnItsTimer) {
     for (int i = 0; i < 30; ++i) {
-        m->Label1(2).Caption = "02";
+        m->levelNumber = 2;
+        m->showLevel();
         int left = 0, top = 0, dir = 0, movedBy = 0;
         services.modalActions.push_back([&](Control&) {
             const ImageBox& bird = w().Image1(3);
@@ -170,7 +174,7 @@ TEST_F(Interlude, BirdStartsInTheUpperHalfAndFliesOnItsTimer) {
             movedBy = bird.Left - still;
             w().Form_Click();
         });
-        w().ShowModal();
+        w().ShowModal(m->levelNumber);
         EXPECT_GE(left, 0);
         EXPECT_LT(left, 400);
         EXPECT_GE(top, 0);

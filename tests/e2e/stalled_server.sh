@@ -81,22 +81,55 @@ unset PULSE_SERVER
 server=$(cat "$XDG_RUNTIME_DIR/pulse/pid") || e2e_fail "no pid of the sound server"
 # A stopped process takes no SIGTERM: it goes on before the clean-up ends it.
 trap 'kill -CONT "$server" 2>/dev/null; e2e_cleanup' EXIT
+# The recorder joins before the stop: one that joins only once the server goes on can take seconds
+# on a busy machine. Nothing sounds on this server until then: the games before have ended.
+e2e_record_start "$run/after.raw"
 kill -STOP "$server"
 start_to_main "a stopped server" "$limit"
 stopped=$took
 check_time "a stopped server" "$stopped"
+# Music off (F6), so that whatever is heard once the server goes on is an effect; the saved
+# settings show at the end that the key was taken.
+xdotool key F6
 new_game
 e2e_lay_piece 100 55 "a stopped server"
 e2e_lay_piece 150 105 "a stopped server"
 kill -CONT "$server"
-sleep 1
-# Going on, the server answers again: the next effect is heard.
-e2e_record_start "$run/after.raw"
+went_on=$(now)
+# Going on, the server answers again and effects sound. It first works through what waited for
+# it, a game that gave up waiting connects anew at its next effect, and an effect that cannot
+# start within a second of being asked for is dropped: on a busy machine the first effects may
+# go unheard. So a piece is asked for every 1.5 s, on fresh cells of the rim (the source is never
+# there), until an effect is heard or 25 s have passed. Once the water has spilled the clicks lay
+# nothing, but the spill and the desert sound effects of their own.
 e2e_lay_piece 200 155 "a stopped server, going on again"
-e2e_record_stop 1.0
-peak=$(e2e_peak "$run/after.raw")
-[ "$peak" -ge 1000 ] || e2e_fail "a stopped server, going on again: the next effect was not heard (peak $peak)"
+spots=()
+for x in 150 200 250 300 350 400 450 500 550; do spots+=("$x 55"); done
+for y in 105 155 205 255 305 355; do spots+=("550 $y"); done
+for x in 500 450 400 350 300 250 200 150 100; do spots+=("$x 355"); done
+for y in 305 255 205 155 105; do spots+=("100 $y"); done
+listen_end=$((went_on + 25000000000))
+next_piece=$(($(now) + 1500000000))
+asked=1 heard="" peak=0
+while :; do
+    peak=$(e2e_peak "$run/after.raw")
+    [ "$peak" -ge 1000 ] && { heard=$(now); break; }
+    [ "$(now)" -lt "$listen_end" ] || break
+    if [ "$(now)" -ge "$next_piece" ] && [ "$asked" -le "${#spots[@]}" ]; then
+        read -r x y <<<"${spots[asked - 1]}"
+        xdotool mousemove $((E2E_OX + x)) $((E2E_OY + y)) click 1
+        asked=$((asked + 1))
+        next_piece=$(($(now) + 1500000000))
+    fi
+    sleep 0.2
+done
+e2e_record_stop 0
+[ -n "$heard" ] || e2e_fail "a stopped server, going on again: no effect was heard within" \
+    "$(seconds "$went_on" "$(now)") s (pieces asked for: $asked, peak $peak)"
+echo "a stopped server, going on again: an effect heard $(seconds "$went_on" "$heard") s after it went on (pieces asked for: $asked)"
 e2e_end_game 5 "a stopped server"
+grep -q '^Music On=False' "$XDG_CONFIG_HOME/vendelgames.ini" ||
+    e2e_fail "a stopped server: the music was not switched off, so what was heard may have been music"
 
 echo "main window after: working server $normal s, silent socket $quiet s, stopped server $stopped s"
 echo "PASS: a silent or stopped sound server holds nothing up; effects come back with the server"

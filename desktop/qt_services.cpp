@@ -6,13 +6,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -22,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTime>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 #include "desktop/sound_loader.h"
@@ -51,6 +56,32 @@ QString DialogText(const std::string& s) {
 }
 
 constexpr int kExposeWaitMs = 300;
+
+// A title bar's text and what stands beside it. Qt's own frame, drawn where the compositor draws
+// none (weston), writes the title at 14 pixels, centred on the frame, and cuts it where its three
+// buttons begin, 77 pixels from the right edge; a window manager's bar on X11 is much alike.
+// Centred, the title needs that room on both sides.
+constexpr int kTitleFontPx = 14;
+constexpr int kTitleBarSidePx = 80;
+
+// Widens a box until its whole title shows in the title bar. Qt sizes a box by its text and
+// leaves little room for the title; a frame then cuts it ("Vendel Games - Rillov").
+void MakeRoomForTitle(QMessageBox& box) {
+    // Measured bold, as many window managers draw titles, and never smaller than Qt's frame.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    if (QFontInfo(font).pixelSize() < kTitleFontPx) font.setPixelSize(kTitleFontPx);
+    int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + 2 * kTitleBarSidePx;
+    // Never wider than the screen: a title that long is cut whatever the box does.
+    if (const QScreen* screen = box.screen())
+        width = std::min(width, screen->availableGeometry().width());
+    // The box sets its own fixed size from its layout each time it shows, so the room is asked
+    // of the row of buttons, which spans the whole box.
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!buttons || !box.layout()) return;
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(std::max(0, width - margins.left() - margins.right()));
+}
 
 // Closes a one-button box at the first key pressed: not on a modifier alone, and not on the
 // repeats of a key still held from before the box opened.
@@ -178,6 +209,7 @@ int QtServices::MsgBox(const std::string& prompt, int style, const std::string& 
     // A question dismissed without an answer (Escape, the close box) is answered No, never
     // taken for a Yes that quits the game or clears the scores.
     if (fields.buttons == 4) box.setEscapeButton(QMessageBox::No);
+    MakeRoomForTitle(box);
     // A box with only OK says "press any key": any key that types or moves closes it.
     AnyKeyCloses anyKey(&box);
     if (choices.size() == 1) qApp->installEventFilter(&anyKey);
@@ -299,6 +331,7 @@ void QtServices::ActivatePrevInstance() {
     if (OnWayland() && !SingleInstance::ValidToken(token)) {
         QMessageBox box(QMessageBox::Information, QStringLiteral("Rillowen"),
                         QStringLiteral("Rillowen is already running."), QMessageBox::Ok);
+        MakeRoomForTitle(box);
         rules_.exec(box);
     }
 }

@@ -1,6 +1,6 @@
 // Tests of the Qt side of the end of play: the Top Ten window, the game over holding the game
-// window, the answers of dismissed boxes, any key closing a one-button box, and signals turned
-// into one call on the event loop.
+// window, the answers of dismissed boxes, any key closing a one-button box, boxes as wide as their
+// titles, and signals turned into one call on the event loop.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -246,6 +246,45 @@ TEST_F(EndOfPlayBinding, AnyKeyClosesAOneButtonBoxButNotAQuestion) {
         question->button(QMessageBox::Yes)->click();
     });
     EXPECT_EQ(services.MsgBox("Do you really want to Quit?", 292, "t"), mb::AnswerYes);
+}
+
+// The width a title needs in the frame Qt draws itself where the compositor draws none (weston):
+// the title at 14 pixels, centred on the frame, which is 3 pixels wider than the box on each
+// side, and cut 77 pixels from the frame's right edge, where its three buttons begin.
+int WidthForWholeTitle(const QString& title) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(14);
+    return QFontMetrics(font).horizontalAdvance(title) + 2 * 77 - 2 * 3;
+}
+
+// The width of the box that `ask` opens.
+int BoxWidth(const std::function<void()>& ask) {
+    int width = 0;
+    WhenModalOpens([&](QWidget* box) {
+        width = box->width();
+        box->close();
+    });
+    ask();
+    return width;
+}
+
+TEST_F(EndOfPlayBinding, ABoxIsWideEnoughForItsWholeTitle) {
+    const std::string paused = "GAME PAUSED...\r\n\r\nPress any key or OK to continue.";
+    for (const std::string title :
+         {"Vendel Games - Rillowen", "Vendel Games - Rillowen, a caption longer than its text"}) {
+        const int needed = WidthForWholeTitle(QString::fromStdString(title));
+        EXPECT_GE(BoxWidth([&] { services.MsgBox(paused, mb::Exclamation, title); }), needed)
+            << title;
+        EXPECT_GE(BoxWidth([&] {
+                      services.MsgBox("Do you really want to Quit?",
+                                      mb::YesNo | mb::Question | mb::DefaultButton2, title);
+                  }),
+                  needed)
+            << title;
+    }
+    // A short title leaves the box as wide as its text makes it.
+    EXPECT_EQ(BoxWidth([&] { services.MsgBox(paused, mb::Exclamation, "t"); }),
+              BoxWidth([&] { services.MsgBox(paused, mb::Exclamation, ""); }));
 }
 
 TEST_F(EndOfPlayBinding, SignalsEndTheGameOnceFromTheEventLoop) {

@@ -4,9 +4,9 @@
 # apart from X11's place, and SIGTERM saves the settings.
 # Under weston drawing into a private X server, played through that server's input: the board
 # shows the same pixels as the same program under plain X11, with a six-digit High Score; a click
-# lays a piece; the About box opened and closed (Help menu and Return, F12 and Escape) brings no
-# pause box after it; a second copy on the same display is refused while the first runs on;
-# SIGTERM saves.
+# lays a piece; the pause box shows its whole title; the About box opened and closed (Help menu
+# and Return, F12 and Escape) brings no pause box after it; a second copy on the same display is
+# refused while the first runs on; SIGTERM saves.
 # It skips only when weston or Qt's Wayland support is missing.
 E2E_BIN=$1
 . "$(dirname "$0")/lib.sh"
@@ -232,6 +232,53 @@ convert "$shots/wayland-board.png" -crop 40x22+130+0 +repage "$shots/level-first
 [ "$(compare -metric AE "$shots/level-now.png" "$shots/level-first.png" null: 2>&1)" != 0 ] ||
     e2e_fail "F2 started no level: the top bar still shows level 00"
 
+# Where the game's windows titled $1 are, one a line: "LEFT TOP RIGHT BOTTOM", frame included.
+frames() {
+    WAYLAND_DISPLAY=$socket timeout 5 weston-debug scene-graph 2>/dev/null |
+        awk -v pid="PID $E2E_GAME," -v name="top-level window '$1' of" '
+            /role xdg_toplevel/ { want = index($0, pid) && index($0, name) }
+            want && /position:/ { gsub(/->|[(),]/, " "); print $2, $3, $4, $5; want = 0 }'
+}
+# The columns the title spans in the title bar of the frame "LEFT TOP RIGHT BOTTOM" ($2) in
+# screenshot $1: "FIRST LAST", from the first to the last column that differs from the bar's
+# own colour, between the window's icon and its three buttons.
+title_columns() {
+    convert "$1" -depth 8 rgb:- | python3 -c '
+import sys
+from collections import Counter
+left, top, right, bottom, width = map(int, sys.argv[1:6])
+d = sys.stdin.buffer.read()
+x0, x1 = left + 31, right - 73
+px = lambda x, y: d[(y * width + x) * 3:(y * width + x) * 3 + 3]
+rows = range(top + 4, top + 26)
+bar = Counter(px(x, y) for y in rows for x in range(x0, x1)).most_common(1)[0][0]
+ink = [x for x in range(x0, x1) if any(max(abs(a - b) for a, b in zip(px(x, y), bar)) > 16 for y in rows)]
+print(min(ink), max(ink)) if ink else print("none")' $2 "$(identify -format %w "$1")"
+}
+
+# The pause box (F3) shows the whole caption in its title bar: its title spans as many columns
+# as the game window's own, which is wide enough for it. Both are measured while they have the
+# keys, so that the title is drawn in the same colour.
+read -r main_frame <<<"$(frames "$title")"
+e2e_screenshot "$shots/before-pause.png"
+read -r first last <<<"$(title_columns "$shots/before-pause.png" "$main_frame")"
+press F3
+[ "$(windows_until "$title" 2)" = 2 ] || e2e_fail "F3 did not open the pause box"
+sleep 0.5
+box_frame=$(frames "$title" | grep -vx "$main_frame" | head -n1)
+e2e_screenshot "$shots/pause.png"
+read -r box_first box_last <<<"$(title_columns "$shots/pause.png" "$box_frame")"
+if ! [[ "$first $last $box_first $box_last" =~ ^[0-9]+\ [0-9]+\ [0-9]+\ [0-9]+$ ]]; then
+    soft_fail "no title found in the title bars (game window $main_frame, pause box $box_frame)"
+elif [ $((box_last - box_first)) != $((last - first)) ]; then
+    soft_fail "the pause box ($box_frame) shows its title over $((box_last - box_first + 1)) columns, the game window over $((last - first + 1)): the title is cut"
+else
+    echo "ok: the pause box ($box_frame) shows its whole title, $((last - first + 1)) columns as in the game window"
+fi
+press Return
+[ "$(windows_until "$title" 1)" = 1 ] || e2e_fail "Return did not close the pause box"
+sleep 1
+
 # The number of the game's open menus (pop-ups in the compositor), once it is $1 (up to 10 s).
 menus_until() {
     local n _
@@ -329,4 +376,4 @@ if [ ${#failures[@]} -gt 0 ]; then
     exit 1
 fi
 rm -rf "$shots"
-echo "PASS: under weston: X11's pixels and six-digit High Score, a piece by click, no pause after About, second copy refused, saved on SIGTERM"
+echo "PASS: under weston: X11's pixels and six-digit High Score, a piece by click, the pause box's whole title, no pause after About, second copy refused, saved on SIGTERM"

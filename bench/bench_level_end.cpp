@@ -25,7 +25,7 @@ void BM_WholeLevelEnd(benchmark::State& state) {
     while (!m.Timer4.Enabled()) p.clock.advance(50);
     const Surface spilled = m.surface;
     const std::int16_t x = m.flowX, y = m.flowY, cells = m.cellsToGo;
-    const std::string direction = m.Image3(0).Tag;
+    const frmMain::Flow direction = m.flowDirection;
     const std::int32_t score = m.score;
     bool ended = true;
 
@@ -36,13 +36,13 @@ void BM_WholeLevelEnd(benchmark::State& state) {
         m.flowY = y;
         m.cellsToGo = cells;
         m.score = score;
-        m.Image3(0).Tag = direction;
+        m.flowDirection = direction;
         m.levelNumber = 1;
         m.showLevel();
         m.bestScore = 999999;
         m.Label1(5).Caption = "0000999999";
         m.Timer3.setEnabled(false);
-        m.spreadStep = 0;
+        m.splashRadius = 0;
         m.Timer4.setEnabled(true);
         p.services.sounds.clear();
         p.services.soundFlags.clear();

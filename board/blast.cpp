@@ -1,4 +1,5 @@
 // The queue scroll after a move and the blast of a replaced piece, five ticks of Timer1.
+#include <algorithm>
 #include <cstdint>
 
 #include "game/frm_main.h"
@@ -8,16 +9,17 @@ namespace rw {
 
 void frmMain::Timer1_Timer() {
     if (paused) return;
-    const std::int64_t next = std::int64_t{Int(Val(Timer1.Tag))} + 1;
-    Timer1.Tag = std::to_string(next);
+    // A frame past the fifth (left by a scroll cut short) counts on and draws nothing.
+    const std::int64_t next = std::int64_t{queueFrame} + 1;
+    queueFrame = static_cast<std::int32_t>(std::min<std::int64_t>(next, INT32_MAX));
     if (next < 1 || next > 5) return;
     const int frame = static_cast<int>(next);
 
     // Scroll: the queue slides 10 pixels down and the incoming piece follows from above.
     Surface& queue = Picture2(3).surface;
-    if (frame == 1) colX = static_cast<std::int16_t>(Int(services_.Rnd() * 7) + 1);
+    if (frame == 1) incomingPiece = static_cast<std::int16_t>(Int(services_.Rnd() * 7) + 1);
     queue.copyBlock(queue, 0, -10, 52, 250, 0, 0);
-    queue.paint(Image3(colX).Picture, 0, -50 + 10 * frame);
+    queue.paint(Image3(incomingPiece).Picture, 0, -50 + 10 * frame);
 
     if (blastPending) {
         if (frame >= 2 && frame <= 4) surface.paint(Image3(frame + 198).Picture, clickX, clickY);
@@ -30,7 +32,7 @@ void frmMain::Timer1_Timer() {
     }
     if (frame == 5) {
         Timer1.setEnabled(false);
-        Timer1.Tag = "0";
+        queueFrame = 0;
     }
 }
 

@@ -7,18 +7,16 @@ namespace rw {
 void frmMain::ShowStatus() {
     PictureBox& bar = Picture2(2);
     bar.Cls();
-    // One icon per cell still to fill, right-aligned, 14 pixels apart; iconIndex ends as the
-    // counting loop over them would leave it.
+    // One icon per cell still to fill, right-aligned, 14 pixels apart.
     statusIcons_.paint(bar.surface, Image3(300).Picture, cellsToGo, 581, 14, 2, bar.BackColor);
-    iconIndex = cellsToGo >= 1 ? 0 : cellsToGo;
     bar.CurrentY = 2;
     services_.PrintText(bar.surface, bar.CurrentX, bar.CurrentY, statusText, bar.FontStyle,
                         bar.ForeColor);
 }
 
 void frmMain::GrassBoard() {
-    for (spreadStep = 30; spreadStep <= 330; spreadStep += 50)
-        for (colX = 75; colX <= 525; colX += 50) surface.paint(Image3(0).Picture, colX, spreadStep);
+    for (int top = 30; top <= 330; top += 50)
+        for (int left = 75; left <= 525; left += 50) surface.paint(Image3(0).Picture, left, top);
 }
 
 void frmMain::DrawSurround() {

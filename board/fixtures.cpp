@@ -5,36 +5,40 @@
 
 namespace rw {
 
-void frmMain::PlaceFixtures() {
+void frmMain::PlaceFixtures(int sourceLeft, int sourceTop) {
     auto R = [this] { return services_.Rnd(); };
-    // An inner cell outside the source's column and row, left in (colX, tileIndex).
+    // An inner cell outside the source's column and row: its top-left corner.
+    struct Cell {
+        int left, top;
+    };
     auto pickCell = [&] {
+        Cell cell;
         do {
-            colX = static_cast<std::int16_t>(125 + 50 * Int(R() * 8));
-            tileIndex = static_cast<std::int16_t>(80 + 50 * Int(R() * 5));
-        } while (colX == flowX || tileIndex == flowY);
+            cell.left = 125 + 50 * Int(R() * 8);
+            cell.top = 80 + 50 * Int(R() * 5);
+        } while (cell.left == sourceLeft || cell.top == sourceTop);
+        return cell;
     };
 
     if (slideMode) {
-        for (spreadStep = 30; spreadStep <= 330; spreadStep += 50)
-            for (colX = 75; colX <= 525; colX += 50) {
-                tileIndex = static_cast<std::int16_t>(Int(R() * 7) + 1);
-                surface.paint(Image3(tileIndex).Picture, colX, spreadStep);
-            }
+        for (int top = 30; top <= 330; top += 50)
+            for (int left = 75; left <= 525; left += 50)
+                surface.paint(Image3(Int(R() * 7) + 1).Picture, left, top);
     }
 
     if (levelNumber > 0) {
         const int last = Int(levelNumber / 2.0);
-        for (spreadStep = 0; spreadStep <= last; ++spreadStep) {
-            pickCell();
+        for (int n = 0; n <= last; ++n) {
+            const Cell cell = pickCell();
             const int k = Int(R() * 5) + 1;
-            surface.paint(k <= 4 ? Image3(k + 7).Picture : Picture2(1).Picture, colX, tileIndex);
+            surface.paint(k <= 4 ? Image3(k + 7).Picture : Picture2(1).Picture, cell.left,
+                          cell.top);
         }
     }
 
     if (slideMode) {
-        pickCell();
-        surface.paint(Image3(12).Picture, colX, tileIndex);
+        const Cell cell = pickCell();
+        surface.paint(Image3(12).Picture, cell.left, cell.top);
     }
 }
 

@@ -12,10 +12,11 @@ namespace {
 struct Offset {
     int dx, dy;
 };
+using Flow = frmMain::Flow;
 struct Turn {
     Offset test;
-    const char* tag;
-    Offset to;
+    Flow to;
+    Offset front;  // where the front stands in the new direction
 };
 // What one step reads and does for one direction; every offset is from the front after its move.
 struct DirectionRule {
@@ -28,67 +29,61 @@ struct DirectionRule {
 };
 
 constexpr std::array<DirectionRule, 4> kRules = {{
-    // "1" right
+    // Right
     {{1, 0},
      {0, -5},
      {-1, 4},
      {12, -12},
      {-12, 12},
      {0, -10},
-     {{-5, 10}, "3", {-5, 4}},
-     {{-5, -10}, "4", {-5, -5}},
+     {{-5, 10}, Flow::Down, {-5, 4}},
+     {{-5, -10}, Flow::Up, {-5, -5}},
      {0, -20},
      {0, 20},
      {-500, 0}},
-    // "2" left
+    // Left
     {{-1, 0},
      {0, -5},
      {1, 4},
      {12, -12},
      {-12, 12},
      {0, -10},
-     {{5, 10}, "3", {6, 4}},
-     {{5, -10}, "4", {6, -5}},
+     {{5, 10}, Flow::Down, {6, 4}},
+     {{5, -10}, Flow::Up, {6, -5}},
      {0, -20},
      {0, 20},
      {500, 0}},
-    // "3" down
+    // Down
     {{0, 1},
      {-5, 0},
      {4, -1},
      {12, -12},
      {-12, 12},
      {-10, 0},
-     {{10, -5}, "1", {4, -5}},
-     {{-10, -5}, "2", {-5, -5}},
+     {{10, -5}, Flow::Right, {4, -5}},
+     {{-10, -5}, Flow::Left, {-5, -5}},
      {-20, 0},
      {20, 0},
      {0, -350}},
-    // "4" up
+    // Up
     {{0, -1},
      {-5, 0},
      {4, 1},
      {13, -12},
      {-13, 12},
      {-10, 0},
-     {{10, 5}, "1", {4, 6}},
-     {{-10, 5}, "2", {-5, 6}},
+     {{10, 5}, Flow::Right, {4, 6}},
+     {{-10, 5}, Flow::Left, {-5, 6}},
      {-20, 0},
      {20, 0},
      {0, 350}},
 }};
-
-// The direction code of a tag: 1 to 4, or 0 for anything else.
-int DirectionOf(const std::string& tag) {
-    return tag.size() == 1 && tag[0] >= '1' && tag[0] <= '4' ? tag[0] - '0' : 0;
-}
 
 }  // namespace
 
 void frmMain::Timer2_Timer() {
     if (paused) return;
     const int steps = flowSteps + 1;
-    PictureHolder& water = Image3(0);  // its Tag is the direction; a turn rewrites it mid-tick
     // A spill lets other events run; a new level started there ends this tick where it stands.
     const LevelWatch level(*this);
     for (int step = 0; step < steps && !level.changed(); ++step) {
@@ -104,9 +99,9 @@ void frmMain::Timer2_Timer() {
             ShowStatus();
         }
 
-        const int direction = DirectionOf(water.Tag);
-        if (direction == 0) continue;
-        const DirectionRule& rule = kRules[direction - 1];
+        // A turn changes the direction in the middle of a tick.
+        if (flowDirection == Flow::None) continue;
+        const DirectionRule& rule = kRules[static_cast<int>(flowDirection) - 1];
         flowX = static_cast<std::int16_t>(flowX + rule.move.dx);
         flowY = static_cast<std::int16_t>(flowY + rule.move.dy);
         const int x = flowX, y = flowY;
@@ -127,9 +122,9 @@ void frmMain::Timer2_Timer() {
                                : at(rule.second.test) == kChannelBlack ? &rule.second
                                                                        : nullptr;
             if (turn) {
-                water.Tag = turn->tag;
-                flowX = static_cast<std::int16_t>(x + turn->to.dx);
-                flowY = static_cast<std::int16_t>(y + turn->to.dy);
+                flowDirection = turn->to;
+                flowX = static_cast<std::int16_t>(x + turn->front.dx);
+                flowY = static_cast<std::int16_t>(y + turn->front.dy);
             } else {
                 SpillWater();
             }
@@ -166,7 +161,7 @@ void frmMain::SpillWater() {
     if (!DoEventsKeepsLevel()) return;
     MMControl1.Command("Stop");
     MMControl1.Command("close");
-    spreadStep = 0;
+    splashRadius = 0;
     Timer4.setEnabled(true);
     statusText = "  Water has spilled.";
     ShowStatus();

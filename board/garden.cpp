@@ -24,39 +24,40 @@ constexpr int kPenaltyPerBlast = 100;
 
 void frmMain::Timer4_Timer() {
     if (paused) return;
-    const int r = spreadStep, x = flowX, y = flowY;
+    const int r = splashRadius, x = flowX, y = flowY;
     auto disc = [&](int cx, int cy) { surface.circle(cx, cy, r, ForeColor, FillColor); };
     // Three discs reach r pixels ahead of the front, straight on and to either side; for three
     // directions the first is drawn once more a pixel further on.
-    const std::string& tag = Image3(0).Tag;
-    if (tag == "1") {
+    if (flowDirection == Flow::Right) {
         disc(x + r - 1, y - r);
         disc(x + 2 * r, y);
         disc(x + r - 1, y + r);
         disc(x + r, y - r);
-    } else if (tag == "2") {
+    } else if (flowDirection == Flow::Left) {
         disc(x - r + 1, y - r);
         disc(x - 2 * r, y);
         disc(x - r + 1, y + r);
         disc(x - r, y - r);
-    } else if (tag == "3") {
+    } else if (flowDirection == Flow::Down) {
         disc(x - r, y + r);
         disc(x, y + 2 * r);
         disc(x + r, y + r - 1);
-    } else if (tag == "4") {
+    } else if (flowDirection == Flow::Up) {
         disc(x - r, y - r + 1);
         disc(x, y - 2 * r);
         disc(x + r, y - r + 1);
         disc(x - r, y - r);
     }
-    spreadStep = Wrap16(spreadStep + 1);
-    if (spreadStep != kSplashTicks) return;
+    splashRadius = Wrap16(splashRadius + 1);
+    if (splashRadius != kSplashTicks) return;
 
-    spreadStep = 75;
-    colX = 30;
+    // The sweeps start: the desert at the board's top-left cell, the flowers at the right end
+    // of the bottom row.
+    desertLeft = 75;
+    desertTop = 30;
     Timer5.setEnabled(true);
     sweepY = 352;
-    tileIndex = 600;
+    flowerLeft = 600;
     if (cellsToGo < 1) {
         Timer6.setEnabled(true);
         statusText = "  Flowers are growing in your garden!";
@@ -69,20 +70,19 @@ void frmMain::Timer4_Timer() {
 
 void frmMain::Timer5_Timer() {
     if (paused) return;
-    const int left = spreadStep, top = colX;
+    const int left = desertLeft, top = desertTop;
     const Surface& desert = Image3(20).Picture;
-    if (Timer5.Tag == "1") {
+    if (desertStep == DesertStep::Explode) {
         if (!Timer6.Enabled()) PlayEffect("/explode.wav");
         surface.paint(Image3(202).Picture, left, top);
-        Timer5.Tag = "2";
+        desertStep = DesertStep::Parch;
         return;
     }
-    if (Timer5.Tag == "2") {
+    if (desertStep == DesertStep::Parch) {
         surface.paint(desert, left, top);
-        Timer5.Tag = "0";
+        desertStep = DesertStep::Look;
         return;
     }
-    if (Timer5.Tag != "0") return;
 
     const Rgb centre = surface.Point(left + 25, top + 25);
     if (centre == kWaterBlue || centre == kDesertLight || centre == kDesertSand) {
@@ -95,18 +95,18 @@ void frmMain::Timer5_Timer() {
         const std::int64_t charged = static_cast<std::int64_t>(score) - kPenaltyPerBlast;
         score = static_cast<std::int32_t>(std::max<std::int64_t>(charged, 0));
         showScore();
-        Timer5.Tag = "1";
+        desertStep = DesertStep::Explode;
         return;
     }
 
-    spreadStep = Wrap16(spreadStep + kCellPx);
-    if (spreadStep < 550) return;
-    spreadStep = 75;
-    colX = Wrap16(colX + kCellPx);
-    if (colX <= 335) return;
+    desertLeft = Wrap16(desertLeft + kCellPx);
+    if (desertLeft < 550) return;
+    desertLeft = 75;
+    desertTop = Wrap16(desertTop + kCellPx);
+    if (desertTop <= 335) return;
 
     // Past the last row.
-    colX = 0;
+    desertTop = 0;
     // A new game chosen while the events run sets up a fresh level: that level has not ended.
     if (!DoEventsKeepsLevel()) return;
     // The sweep stops before it hands over, so that while the interlude waits for its click no
@@ -118,23 +118,23 @@ void frmMain::Timer5_Timer() {
 
 void frmMain::Timer6_Timer() {
     if (paused) return;
-    const int flowerX = tileIndex - flowX + 5, flowerY = sweepY - 10;
-    if (Timer6.Tag == "1") {
+    const int flowerX = flowerLeft - sproutOffset + 5, flowerY = sweepY - 10;
+    if (flowerStep == FlowerStep::Bud) {
         surface.paint(Image3(206).Picture, flowerX, flowerY);
-        Timer6.Tag = "2";
+        flowerStep = FlowerStep::Bloom;
         PlayEffect("/flower.wav");
         return;
     }
-    if (Timer6.Tag == "2") {
-        flowY = static_cast<std::int16_t>(Int(services_.Rnd() * 4) + 207);
-        surface.paint(Image3(flowY).Picture, flowerX, flowerY);
-        Timer6.Tag = "0";
+    if (flowerStep == FlowerStep::Bloom) {
+        // One of the four flowers, 207 to 210.
+        const int flower = Int(services_.Rnd() * 4) + 207;
+        surface.paint(Image3(flower).Picture, flowerX, flowerY);
+        flowerStep = FlowerStep::Look;
         return;
     }
-    if (Timer6.Tag != "0") return;
 
-    if (tileIndex == 50) {
-        tileIndex = 600;
+    if (flowerLeft == 50) {
+        flowerLeft = 600;
         sweepY = Wrap16(sweepY - kCellPx);
         if (!Timer5.Enabled() && sweepY < 50) {
             Timer6.setEnabled(false);
@@ -144,12 +144,13 @@ void frmMain::Timer6_Timer() {
             return;
         }
     }
-    tileIndex = Wrap16(tileIndex - kCellPx);
-    if (surface.Point(tileIndex, sweepY) != kWaterBlue) return;
-    flowX = static_cast<std::int16_t>(Int(services_.Rnd() * 10));
-    if (flowX > 5) flowX = 30;
-    surface.paint(Image3(205).Picture, tileIndex - flowX + 5, sweepY - 10);
-    Timer6.Tag = "1";
+    flowerLeft = Wrap16(flowerLeft - kCellPx);
+    if (surface.Point(flowerLeft, sweepY) != kWaterBlue) return;
+    // Mostly a few pixels left of the water's edge, now and then a little way off.
+    sproutOffset = static_cast<std::int16_t>(Int(services_.Rnd() * 10));
+    if (sproutOffset > 5) sproutOffset = 30;
+    surface.paint(Image3(205).Picture, flowerLeft - sproutOffset + 5, sweepY - 10);
+    flowerStep = FlowerStep::Bud;
 }
 
 }  // namespace rw

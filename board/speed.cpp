@@ -38,15 +38,14 @@ void frmMain::Command1_Click() {
 void frmMain::Timer7_Timer() {
     if (paused) return;
     rippleRadius = static_cast<std::int16_t>(rippleRadius + 1);
-    const std::string& tag = Image3(0).Tag;
     int cx = flowX, cy = flowY;
     bool draw = true;
-    if (tag == "1" || tag == "4") {
+    if (flowDirection == Flow::Right || flowDirection == Flow::Up) {
         cx = flowX - 1;
-    } else if (tag == "3") {
+    } else if (flowDirection == Flow::Down) {
         cx = flowX - 1;
         cy = flowY - 1;
-    } else if (tag != "2") {
+    } else if (flowDirection != Flow::Left) {
         draw = false;
     }
     if (draw) surface.circle(cx, cy, rippleRadius, ForeColor, FillColor);

@@ -12,12 +12,12 @@ namespace rw {
 
 frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level)
     : MMControl1(services),
-      Timer1(clock, 20, "0"),
+      Timer1(clock, 20),
       Timer2(clock, 250),
       Timer3(clock, 5000),
       Timer4(clock, 100),
-      Timer5(clock, 25, "0"),
-      Timer6(clock, 10, "0"),
+      Timer5(clock, 25),
+      Timer6(clock, 10),
       Timer7(clock, 150),
       services_(services),
       ini_(ini),

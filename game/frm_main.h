@@ -49,10 +49,17 @@ class frmMain : public Control {
     // ---- Controls -----------------------------------------------------------------------
     ControlArray<Label> Label1;          // 0..5 on the top bar
     ControlArray<PictureBox> Picture2;   // 0 top bar, 1 new-game button, 2 status, 3 queue, 4 hold
-    ControlArray<PictureHolder> Image3;  // the sprites; Image3(0).Tag is the water direction
+    ControlArray<PictureHolder> Image3;  // the sprites
     CommandButton Command1;              // ">>>"
     MMControl MMControl1;
-    Timer Timer1, Timer2, Timer3, Timer4, Timer5, Timer6, Timer7;
+    // The seven timers, by what each one drives.
+    Timer Timer1;  // the queue's scroll after a move, and the blast of a replaced piece
+    Timer Timer2;  // the water flow
+    Timer Timer3;  // the start delay
+    Timer Timer4;  // the splash at the water front after a spill
+    Timer Timer5;  // the desert sweep
+    Timer Timer6;  // the flower sweep
+    Timer Timer7;  // the ripple in a basin
 
     // ---- Menus --------------------------------------------------------------------------
     MenuItem mnuGame{"&Game"};
@@ -84,17 +91,39 @@ class frmMain : public Control {
     std::vector<MenuItem*> menuBar;  // Game, Options, Start Level, Help
 
     // ---- State record -------------------------------------------------------------------
+    // Where the water runs (formerly the Tag text of Image3(0), "1" to "4").
+    enum class Flow : std::int8_t { None = 0, Right = 1, Left = 2, Down = 3, Up = 4 };
+    // The desert sweep's stages on a cell (formerly Timer5's Tag, "0" to "2"): look at the next
+    // cell; the blast of a dry piece goes off; the crater turns to sand.
+    enum class DesertStep : std::int8_t { Look = 0, Explode = 1, Parch = 2 };
+    // The flower sweep's stages (formerly Timer6's Tag, "0" to "2"): look for water at the next
+    // place; a sprout stands there and buds; the bud blooms.
+    enum class FlowerStep : std::int8_t { Look = 0, Bud = 1, Bloom = 2 };
+
     VBool paused = False;
     std::int16_t crossSteps = 0;
     std::string statusText;
     std::int16_t cellsToGo = 0;
-    std::int16_t spreadStep = 0;
     VBool blastPending = False;
-    std::int16_t tileIndex = 0;
-    std::int16_t colX = 0;
-    std::int16_t flowX = 0;
+    std::int16_t flowX = 0;  // the water front
     std::int16_t flowY = 0;
-    std::int16_t iconIndex = 0;
+    Flow flowDirection = Flow::None;
+    // Timer1's frame of the queue scroll, 1 to 5 while it runs (formerly Timer1's Tag), and the
+    // picture number of the piece that scrolls in (formerly colX).
+    std::int32_t queueFrame = 0;
+    std::int16_t incomingPiece = 0;
+    // The splash's radius, tick by tick (formerly spreadStep).
+    std::int16_t splashRadius = 0;
+    // The desert sweep's cell, row by row from the top left where the splash hands it over
+    // (formerly spreadStep and colX), and its stage there.
+    std::int16_t desertLeft = 0;
+    std::int16_t desertTop = 0;
+    DesertStep desertStep = DesertStep::Look;
+    // The flower sweep's place along the row sweepY, right to left (formerly tileIndex); how
+    // far left of it a sprout grows (formerly flowX, in the sweep); and its stage.
+    std::int16_t flowerLeft = 0;
+    std::int16_t sproutOffset = 0;
+    FlowerStep flowerStep = FlowerStep::Look;
     std::int16_t rippleRadius = 0;
     std::int16_t sweepY = 0;
     std::int16_t clickX = 0;
@@ -133,7 +162,8 @@ class frmMain : public Control {
     void SpillWater();
     void Command1_Click();
     void Timer7_Timer();  // basin ripple
-    void PlaceFixtures();
+    // Furnishes the board around the source cell whose top-left corner is given.
+    void PlaceFixtures(int sourceLeft, int sourceTop);
     void Timer4_Timer();  // the splash at the water front after a spill
     void Timer5_Timer();  // the desert sweep
     void Timer6_Timer();  // the flower sweep
@@ -207,7 +237,7 @@ class frmMain : public Control {
     // Draws the navy surround of the board, its white lines and the frames of the new-game
     // button and the queue, in the current drawing colour.
     void DrawSurround();
-    // Paints the grass sprite on all 70 cells, rows in spreadStep and columns in colX.
+    // Paints the grass sprite on all 70 cells.
     void GrassBoard();
 
   private:

@@ -80,8 +80,8 @@ void frmMain::Form_Load() {
     Command1.Top = queue.Top + queue.Height() + 16;
 
     // 10. Queue.
-    for (spreadStep = 1; spreadStep <= 5; ++spreadStep)
-        queue.surface.paint(Image3(spreadStep).Picture, 0, 50 * (spreadStep - 1));
+    for (int place = 1; place <= 5; ++place)
+        queue.surface.paint(Image3(place).Picture, 0, 50 * (place - 1));
 
     // 11. Board.
     GrassBoard();

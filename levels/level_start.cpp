@@ -29,16 +29,17 @@ void frmMain::StartLevel() {
     DrawSurround();
 
     // Portals: one column and one row may get a cyan mark at both ends.
+    // A draw past the board's last column or row leaves that pair out.
     if (levelNumber == 4 || levelNumber > 7) {
-        flowX = static_cast<std::int16_t>(75 + 50 * Int(R() * 19));
-        flowY = static_cast<std::int16_t>(30 + 50 * Int(R() * 13));
-        if (flowX < 570) {
-            surface.fillBox(flowX, 25, flowX + 50, 29, kPortalCyan);
-            surface.fillBox(flowX, 380, flowX + 50, 384, kPortalCyan);
+        const int column = 75 + 50 * Int(R() * 19);
+        const int row = 30 + 50 * Int(R() * 13);
+        if (column < 570) {
+            surface.fillBox(column, 25, column + 50, 29, kPortalCyan);
+            surface.fillBox(column, 380, column + 50, 384, kPortalCyan);
         }
-        if (flowY < 375) {
-            surface.fillBox(70, flowY, 74, flowY + 50, kPortalCyan);
-            surface.fillBox(575, flowY, 579, flowY + 50, kPortalCyan);
+        if (row < 375) {
+            surface.fillBox(70, row, 74, row + 50, kPortalCyan);
+            surface.fillBox(575, row, 579, row + 50, kPortalCyan);
         }
     }
 
@@ -55,25 +56,25 @@ void frmMain::StartLevel() {
     Command1.Enabled = true;
 
     GrassBoard();
-    for (spreadStep = 1; spreadStep <= 5; ++spreadStep) {
-        colX = static_cast<std::int16_t>(Int(R() * 7) + 1);
-        Picture2(3).surface.paint(Image3(colX).Picture, 0, 50 * (spreadStep - 1));
-    }
+    for (int place = 1; place <= 5; ++place)
+        Picture2(3).surface.paint(Image3(Int(R() * 7) + 1).Picture, 0, 50 * (place - 1));
 
+    // The source cell: its top-left corner.
+    int sourceLeft = 0, sourceTop = 0;
     if (IsBonusLevel(levelNumber)) {
-        flowX = static_cast<std::int16_t>(175 + 50 * Int(R() * 6));
-        flowY = static_cast<std::int16_t>(130 + 50 * Int(R() * 3));
+        sourceLeft = 175 + 50 * Int(R() * 6);
+        sourceTop = 130 + 50 * Int(R() * 3);
         cellsToGo = 0;
         Timer3.setInterval(20000);
         slideMode = True;
-        PlaceFixtures();
+        PlaceFixtures(sourceLeft, sourceTop);
         statusText = levelNumber == 0 ? "  Begining Bonus Practice Level."
                                       : "  Begining Bonus Giving Level.";
     } else {
-        flowX = static_cast<std::int16_t>(125 + 50 * Int(R() * 8));
-        flowY = static_cast<std::int16_t>(80 + 50 * Int(R() * 5));
+        sourceLeft = 125 + 50 * Int(R() * 8);
+        sourceTop = 80 + 50 * Int(R() * 5);
         slideMode = False;
-        if (levelNumber > 5) PlaceFixtures();
+        if (levelNumber > 5) PlaceFixtures(sourceLeft, sourceTop);
         if (levelNumber < 15) {
             cellsToGo = Wrap16(std::int64_t{levelNumber} + 5);
             Timer3.setInterval(IntervalMs(20000 - 1000 * std::int64_t{levelNumber}));
@@ -85,16 +86,17 @@ void frmMain::StartLevel() {
     }
     ShowStatus();
 
-    tileIndex = static_cast<std::int16_t>(Int(R() * 4) + 100);
-    surface.paint(Image3(tileIndex).Picture, flowX, flowY);
+    // The source's four pictures (100 to 103) send the water right, left, down and up.
+    const int source = Int(R() * 4) + 100;
+    surface.paint(Image3(source).Picture, sourceLeft, sourceTop);
 
     readBestScore();
 
-    Image3(0).Tag = std::to_string(tileIndex - 99);
-    flowY = static_cast<std::int16_t>(flowY + 25);
-    flowX = static_cast<std::int16_t>(flowX + 25);
+    flowDirection = static_cast<Flow>(source - 99);
+    flowY = static_cast<std::int16_t>(sourceTop + 25);
+    flowX = static_cast<std::int16_t>(sourceLeft + 25);
     crossSteps = 0;
-    colX = 0;
+    incomingPiece = 0;
     blastPending = False;
 
     // Only the start delay runs. A ripple of the level before ends here as if it had run its
@@ -106,9 +108,9 @@ void frmMain::StartLevel() {
     }
     Timer1.setInterval(25);
     for (Timer* t : {&Timer1, &Timer2, &Timer3, &Timer4, &Timer5, &Timer6}) t->setEnabled(false);
-    Timer1.Tag = "0";
-    Timer5.Tag = "0";
-    Timer6.Tag = "0";
+    queueFrame = 0;
+    desertStep = DesertStep::Look;
+    flowerStep = FlowerStep::Look;
     Timer3.setEnabled(true);
 }
 

@@ -100,11 +100,10 @@ class CommandButton : public Control {
     std::function<void()> Click;
 };
 
-// A stored picture with a position and a Tag text.
+// A stored picture.
 class PictureHolder : public Control {
   public:
     Surface Picture;
-    std::string Tag;
 };
 
 // A picture box: a drawing surface placed on a window, with a border.

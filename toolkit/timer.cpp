@@ -5,8 +5,7 @@
 
 namespace rw {
 
-Timer::Timer(Clock& clock, int intervalMs, std::string tag)
-    : Tag(std::move(tag)), clock_(clock), interval_(intervalMs) {}
+Timer::Timer(Clock& clock, int intervalMs) : clock_(clock), interval_(intervalMs) {}
 
 Timer::~Timer() {
     if (enabled_) clock_.stop(*this);

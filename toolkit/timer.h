@@ -20,14 +20,14 @@ class Clock {
     virtual void stop(Timer& timer) = 0;
 };
 
-// A timer as a form has one: Enabled, Interval (ms), Tag and a handler.
+// A timer as a form has one: Enabled, Interval (ms) and a handler.
 // - Enabling an enabled timer does nothing; disabling stops it at once.
 // - Setting Interval while enabled restarts the count.
 // - A tick never re-enters the timer's own handler while that is still running (a modal box
 //   opened inside the handler lets the clock go on, but not into the same handler).
 class Timer {
   public:
-    Timer(Clock& clock, int intervalMs, std::string tag = {});
+    Timer(Clock& clock, int intervalMs);
     ~Timer();
     Timer(const Timer&) = delete;
     Timer& operator=(const Timer&) = delete;
@@ -37,7 +37,6 @@ class Timer {
     int Interval() const { return interval_; }
     void setInterval(int ms);
 
-    std::string Tag;
     std::function<void()> handler;
 
     // Called by the clock when the interval has passed.

@@ -98,11 +98,17 @@ class Digest {
     std::uint64_t hash_ = 0xCBF29CE484222325u;
 };
 
-// The level being played, as the game keeps it: its number after a "0" on the level label
-// ("05", "012"; "00" for Bonus Practice and the idle window). Every reading of the level goes
-// through here; -1 when the label shows anything else.
+// The level being played, as the game keeps it: 0 for Bonus Practice and the idle window.
 int LevelNumber(const frmMain& m) {
     return m.levelNumber;
+}
+
+// The water's direction as the driver reasons about it: "1" right, "2" left, "3" down, "4" up,
+// empty before the first level.
+std::string DirectionTag(const frmMain& m) {
+    return m.flowDirection == frmMain::Flow::None
+               ? std::string()
+               : std::to_string(static_cast<int>(m.flowDirection));
 }
 
 // Chooses the level that StartLevel deals next, as level completion leaves it.
@@ -389,7 +395,7 @@ class Soak {
     // piece where that way meets open grass when it fits there, and otherwise gets rid of it
     // on open grass away from the way.
     bool thoughtfulCell(frmMain& m, int& column, int& row) {
-        std::string tag = m.Image3(0).Tag;
+        std::string tag = DirectionTag(m);
         int c = (m.flowX - kBoardLeftPx) / kCellPx;
         int r = (m.flowY - kBoardTopPx) / kCellPx;
         for (int hop = 0; hop < kColumns * kRows && !tag.empty(); ++hop) {
@@ -431,7 +437,7 @@ class Soak {
             const int row = std::clamp((m.flowY - kBoardTopPx) / kCellPx, 0, kRows - 1);
             int c = column, r = row;
             if (chance(500)) {
-                const std::string& tag = m.Image3(0).Tag;
+                const std::string tag = DirectionTag(m);
                 c += tag == "1" ? 1 : tag == "2" ? -1 : 0;
                 r += tag == "3" ? 1 : tag == "4" ? -1 : 0;
             } else {

@@ -37,15 +37,15 @@ TEST_F(Blast, PlainMoveRunsFiveTicksAtLevelStartPace) {
     const Surface board = m->surface;
     ASSERT_TRUE(m->Timer1.Enabled());
     clock.advance(24);
-    EXPECT_EQ(m->Timer1.Tag, "0");
+    EXPECT_EQ(m->queueFrame, 0);
     for (int tick = 1; tick <= 4; ++tick) {
         clock.advance(tick == 1 ? 1 : 25);
-        EXPECT_EQ(m->Timer1.Tag, std::to_string(tick));
+        EXPECT_EQ(m->queueFrame, tick);
         EXPECT_TRUE(m->Timer1.Enabled());
     }
     clock.advance(25);  // 125 ms after the press
     EXPECT_FALSE(m->Timer1.Enabled());
-    EXPECT_EQ(m->Timer1.Tag, "0");
+    EXPECT_EQ(m->queueFrame, 0);
     EXPECT_TRUE(m->surface == board);
     EXPECT_EQ(services.sounds.size(), 1u);
     EXPECT_EQ(played("click.wav"), 1);
@@ -61,14 +61,14 @@ TEST_F(Blast, QueueScrollsOneSlotPerMove) {
     const Surface afterPress = queue();
 
     m->Timer1_Timer();
-    ASSERT_GE(m->colX, 1);
-    ASSERT_LE(m->colX, 7);
+    ASSERT_GE(m->incomingPiece, 1);
+    ASSERT_LE(m->incomingPiece, 7);
     EXPECT_TRUE(ShowsPicture(queue(), 0, 10, Block(afterPress, 0, 0, 50, 240)));
-    EXPECT_TRUE(ShowsPicture(queue(), 0, 0, Block(picture(m->colX), 0, 40, 50, 10)));
+    EXPECT_TRUE(ShowsPicture(queue(), 0, 0, Block(picture(m->incomingPiece), 0, 40, 50, 10)));
 
-    const int incoming = m->colX;
+    const int incoming = m->incomingPiece;
     for (int tick = 2; tick <= 5; ++tick) m->Timer1_Timer();
-    EXPECT_EQ(m->colX, incoming) << "drawn once, on the first tick";
+    EXPECT_EQ(m->incomingPiece, incoming) << "drawn once, on the first tick";
     EXPECT_TRUE(ShowsPicture(queue(), 0, 0, picture(incoming)));
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_TRUE(ShowsPicture(queue(), 0, 50 * (slot + 1), slots[slot])) << slot;
@@ -82,10 +82,10 @@ TEST_F(Blast, IncomingPiecesAreTheSevenPlainOnes) {
     for (int move = 0; move < 200; ++move) {
         m->Timer1.setEnabled(true);
         for (int tick = 1; tick <= 5; ++tick) m->Timer1_Timer();
-        ASSERT_GE(m->colX, 1);
-        ASSERT_LE(m->colX, 7);
-        ASSERT_TRUE(ShowsPicture(queue(), 0, 0, picture(m->colX)));
-        seen.insert(m->colX);
+        ASSERT_GE(m->incomingPiece, 1);
+        ASSERT_LE(m->incomingPiece, 7);
+        ASSERT_TRUE(ShowsPicture(queue(), 0, 0, picture(m->incomingPiece)));
+        seen.insert(m->incomingPiece);
     }
     EXPECT_EQ(seen.size(), 7u);
 }
@@ -103,15 +103,15 @@ TEST_F(Blast, BlastShowsThreeFramesThenLaysTheHeldPiece) {
     services.sounds.clear();
 
     clock.advance(149);
-    EXPECT_EQ(m->Timer1.Tag, "0");
+    EXPECT_EQ(m->queueFrame, 0);
     clock.advance(1);
-    EXPECT_EQ(m->Timer1.Tag, "1");
+    EXPECT_EQ(m->queueFrame, 1);
     EXPECT_TRUE(ShowsPicture(m->surface, x, y, picture(piece::kHorizontal)))
         << "no frame on the first tick";
     EXPECT_TRUE(services.sounds.empty());
     for (int tick = 2; tick <= 4; ++tick) {
         clock.advance(150);
-        EXPECT_EQ(m->Timer1.Tag, std::to_string(tick));
+        EXPECT_EQ(m->queueFrame, tick);
         EXPECT_TRUE(ShowsPicture(m->surface, x, y, picture(198 + tick)))
             << "frame of tick " << tick;
         EXPECT_EQ(played("explode.wav"), 1);
@@ -121,17 +121,17 @@ TEST_F(Blast, BlastShowsThreeFramesThenLaysTheHeldPiece) {
     EXPECT_TRUE(ShowsPicture(m->surface, x, y, held));
     EXPECT_EQ(m->Timer1.Interval(), 20);
     EXPECT_EQ(m->blastPending, False);
-    EXPECT_EQ(m->Timer1.Tag, "0");
+    EXPECT_EQ(m->queueFrame, 0);
     EXPECT_FALSE(m->Timer1.Enabled());
     EXPECT_EQ(m->score, 950);
 
     m->Form_MouseDown(1, 0, CellX(6) + 25, CellY(1) + 25);
     ASSERT_TRUE(m->Timer1.Enabled());
     clock.advance(99);
-    EXPECT_EQ(m->Timer1.Tag, "4");
+    EXPECT_EQ(m->queueFrame, 4);
     clock.advance(1);
     EXPECT_FALSE(m->Timer1.Enabled());
-    EXPECT_EQ(m->Timer1.Tag, "0");
+    EXPECT_EQ(m->queueFrame, 0);
 }
 
 TEST_F(Blast, BlastIsSilentWithSoundOff) {
@@ -150,13 +150,13 @@ TEST_F(Blast, SpillFreezesTheAnimation) {
     board().lay(3, 4, piece::kCross);
     m->Form_MouseDown(1, 0, x + 25, y + 25);
     clock.advance(3 * 150);
-    ASSERT_EQ(m->Timer1.Tag, "3");
+    ASSERT_EQ(m->queueFrame, 3);
     m->SpillWater();
     m->Timer4.setEnabled(false);  // the end of the level on the board is not at issue here
     const Surface queueThen = queue();
     clock.advance(5000);
     EXPECT_FALSE(m->Timer1.Enabled());
-    EXPECT_EQ(m->Timer1.Tag, "3");
+    EXPECT_EQ(m->queueFrame, 3);
     EXPECT_EQ(m->blastPending, True);
     EXPECT_TRUE(ShowsPicture(m->surface, x, y, picture(201)));
     EXPECT_TRUE(queue() == queueThen);
@@ -167,7 +167,7 @@ TEST_F(Blast, PausedTicksWait) {
     const Surface queueThen = queue();
     m->paused = True;
     clock.advance(1000);
-    EXPECT_EQ(m->Timer1.Tag, "0");
+    EXPECT_EQ(m->queueFrame, 0);
     EXPECT_TRUE(m->Timer1.Enabled());
     EXPECT_TRUE(queue() == queueThen);
     m->paused = False;
@@ -177,11 +177,11 @@ TEST_F(Blast, PausedTicksWait) {
 
 // A Tag the animation does not know only counts on: "7" becomes "8" and nothing moves.
 TEST_F(Blast, UnknownFrameDoesNothing) {
-    m->Timer1.Tag = "7";
+    m->queueFrame = 7;
     m->Timer1.setEnabled(true);
     const Surface queueThen = queue();
     m->Timer1_Timer();
-    EXPECT_EQ(m->Timer1.Tag, "8");
+    EXPECT_EQ(m->queueFrame, 8);
     EXPECT_TRUE(m->Timer1.Enabled());
     EXPECT_TRUE(queue() == queueThen);
 }

@@ -171,9 +171,10 @@ TEST_F(Flow, CornersTurnFromBothOpenSides) {
         board().lay(exitCol, exitRow, c.turnedTo <= 2 ? piece::kHorizontal : piece::kVertical);
 
         steps(30);
-        EXPECT_EQ(m->Image3(0).Tag, std::to_string(c.direction)) << "not at the wall yet";
+        EXPECT_EQ(m->flowDirection, static_cast<frmMain::Flow>(c.direction))
+            << "not at the wall yet";
         steps(1);
-        EXPECT_EQ(m->Image3(0).Tag, std::to_string(c.turnedTo));
+        EXPECT_EQ(m->flowDirection, static_cast<frmMain::Flow>(c.turnedTo));
         EXPECT_EQ(m->flowX - cx, c.landX);
         EXPECT_EQ(m->flowY - cy, c.landY);
 
@@ -181,7 +182,7 @@ TEST_F(Flow, CornersTurnFromBothOpenSides) {
         const bool forward = c.turnedTo == 1 || c.turnedTo == 3;
         steps(forward ? 46 : 45);
         EXPECT_FALSE(spilled());
-        EXPECT_EQ(m->Image3(0).Tag, std::to_string(c.turnedTo));
+        EXPECT_EQ(m->flowDirection, static_cast<frmMain::Flow>(c.turnedTo));
         EXPECT_EQ(m->flowX, CellX(exitCol) + 25);
         EXPECT_EQ(m->flowY, CellY(exitRow) + 25);
         EXPECT_EQ(at(m->flowX, m->flowY), kWaterBlue);
@@ -222,7 +223,7 @@ TEST_F(Flow, CrossPassedTwicePaysAndCountsCrossingSteps) {
         EXPECT_EQ(m->crossSteps, c.crossStepsBefore) << "the first pass runs on dry channel";
         EXPECT_EQ(m->score, 200);
         EXPECT_EQ(played("bonus.wav"), 0);
-        EXPECT_EQ(m->Image3(0).Tag, "4");
+        EXPECT_EQ(m->flowDirection, frmMain::Flow::Up);
         EXPECT_EQ(m->flowX, CellX(2) + 25);
         EXPECT_EQ(m->flowY, CellY(3) + 30);
 
@@ -312,14 +313,17 @@ TEST_F(Flow, BasinRipplesOnceThenChargesOrPays) {
 // it when it lies within radius + 0.5 of the centre, so the ends are 5 out and 6 is outside.
 TEST_F(Flow, RippleCentreFollowsTheDirection) {
     const struct {
-        std::string tag;
+        frmMain::Flow direction;
         int dx, dy;
-    } cases[] = {{"1", -1, 0}, {"2", 0, 0}, {"3", -1, -1}, {"4", -1, 0}};
+    } cases[] = {{frmMain::Flow::Right, -1, 0},
+                 {frmMain::Flow::Left, 0, 0},
+                 {frmMain::Flow::Down, -1, -1},
+                 {frmMain::Flow::Up, -1, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.tag);
+        SCOPED_TRACE(static_cast<int>(c.direction));
         reset();
         board().front(300, 205, 1);
-        m->Image3(0).Tag = c.tag;
+        m->flowDirection = c.direction;
         m->rippleRadius = 4;
         m->Timer7.setEnabled(true);
         m->Timer7_Timer();
@@ -341,7 +345,7 @@ TEST_F(Flow, RippleWithoutDirectionDrawsNothingButSettles) {
         SCOPED_TRACE(c.cellsToGo);
         reset();
         board().front(300, 205, 1);
-        m->Image3(0).Tag = "0";
+        m->flowDirection = frmMain::Flow::None;
         m->cellsToGo = static_cast<std::int16_t>(c.cellsToGo);
         m->score = 30;
         m->rippleRadius = 1;
@@ -431,7 +435,7 @@ TEST_F(Flow, PortalsWrapToTheOppositeEdge) {
         EXPECT_EQ(m->flowY, c.landY);
         EXPECT_EQ(m->score, 1200);
         EXPECT_EQ(m->Label1(3).Caption.get(), "1200");
-        EXPECT_EQ(m->Image3(0).Tag, std::to_string(c.direction));
+        EXPECT_EQ(m->flowDirection, static_cast<frmMain::Flow>(c.direction));
         steps(1);
         EXPECT_FALSE(spilled());
         EXPECT_EQ(at(m->flowX, m->flowY), kWaterBlue);

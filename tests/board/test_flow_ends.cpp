@@ -39,7 +39,7 @@ TEST_F(Flow, SpillEndsTheFlowWhateverItMeets) {
                                CellY(3) + 49, kWallRed);
         m->Timer1.setEnabled(true);
         m->Timer2.setEnabled(true);
-        m->spreadStep = 99;
+        m->splashRadius = 99;
         m->statusText = "  Rillowen...";
         const int doEventsBefore = services.doEvents;
 
@@ -55,7 +55,7 @@ TEST_F(Flow, SpillEndsTheFlowWhateverItMeets) {
         ASSERT_EQ(services.music.size(), 2u);
         EXPECT_EQ(services.music[0].command, "Stop");
         EXPECT_EQ(services.music[1].command, "close");
-        EXPECT_EQ(m->spreadStep, 0);
+        EXPECT_EQ(m->splashRadius, 0);
         EXPECT_EQ(m->statusText, "  Water has spilled.");
         ASSERT_FALSE(services.printed.empty());
         EXPECT_EQ(services.printed.back(), "  Water has spilled.") << "shown in the status bar";
@@ -83,8 +83,10 @@ TEST_F(Flow, StepsAfterASpillInTheSameTickStillRun) {
 // Everything of a level the flow, the ripple or a spill could still touch.
 struct LevelState {
     Surface board, status, queue;
-    std::string statusText, direction, scoreText;
-    std::int16_t flowX, flowY, fillCount, cellsToGo, crossSteps, spreadStep, rippleRadius;
+    std::string statusText;
+    frmMain::Flow direction;
+    std::string scoreText;
+    std::int16_t flowX, flowY, fillCount, cellsToGo, crossSteps, splashRadius, rippleRadius;
     std::int32_t score;
     bool speedButton;
     std::vector<bool> timers;
@@ -100,14 +102,14 @@ LevelState Capture(frmMain& m, const FakeServices& services) {
             m.Picture2(2).surface,
             m.Picture2(3).surface,
             m.statusText,
-            m.Image3(0).Tag,
+            m.flowDirection,
             m.Label1(3).Caption,
             m.flowX,
             m.flowY,
             m.fillCount,
             m.cellsToGo,
             m.crossSteps,
-            m.spreadStep,
+            m.splashRadius,
             m.rippleRadius,
             m.score,
             m.Command1.Enabled,
@@ -213,28 +215,27 @@ TEST_F(Flow, NegativeStepCountTakesNoStep) {
 
 // ---- The cell count on its own ----------------------------------------------------------
 
-// With a direction tag outside "1" to "4" the front stands still but every step still counts:
+// With no direction the front stands still but every step still counts:
 // from -25, cells at steps 75, 125 and 175. A cell pays 50, or 100 once the goal is met
 // (cellsToGo below 1 before the cell) or under super speed (the speed button disabled).
 TEST_F(Flow, CellCountRunsWithoutADirection) {
     const struct {
         const char* name;
-        std::string tag;
         int cellsToGo;
         bool speedButton;
         int steps, score, cellsAfter, fillAfter, birds;
     } cases[] = {
-        {"goal met on the second cell", "0", 2, true, 175, 50 + 50 + 100, -1, 0, 1},
-        {"goal met already", "5", 0, true, 175, 300, -3, 0, 0},
-        {"super speed", "", 5, false, 175, 300, 2, 0, 0},
-        {"one step short of the third cell", "x", 2, true, 174, 100, 0, 49, 1},
-        {"goal of one", "10", 1, true, 75, 50, 0, 0, 1},
+        {"goal met on the second cell", 2, true, 175, 50 + 50 + 100, -1, 0, 1},
+        {"goal met already", 0, true, 175, 300, -3, 0, 0},
+        {"super speed", 5, false, 175, 300, 2, 0, 0},
+        {"one step short of the third cell", 2, true, 174, 100, 0, 49, 1},
+        {"goal of one", 1, true, 75, 50, 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reset();
         board().front(300, 205, 1).fillCount(-25);
-        m->Image3(0).Tag = c.tag;
+        m->flowDirection = frmMain::Flow::None;
         m->cellsToGo = static_cast<std::int16_t>(c.cellsToGo);
         m->Command1.Enabled = c.speedButton;
         const Surface before = m->surface;

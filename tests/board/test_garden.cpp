@@ -32,9 +32,9 @@ class Garden : public GameFixture {
 
     // The water spills with the front at (x, y) heading in `direction`, the given cells short
     // of the goal.
-    void spill(int x, int y, const std::string& direction, int cellsShort) {
+    void spill(int x, int y, frmMain::Flow direction, int cellsShort) {
         board().front(x, y, 1);
-        m->Image3(0).Tag = direction;
+        m->flowDirection = direction;
         m->cellsToGo = static_cast<std::int16_t>(cellsShort);
         m->SpillWater();
         services.sounds.clear();
@@ -42,7 +42,9 @@ class Garden : public GameFixture {
     }
     // A spill whose splash paints nothing (a direction the front never has), so the sweeps see
     // the board exactly as laid.
-    void quietSpill(int cellsShort) { spill(CellX(0) + 25, CellY(0) + 25, "0", cellsShort); }
+    void quietSpill(int cellsShort) {
+        spill(CellX(0) + 25, CellY(0) + 25, frmMain::Flow::None, cellsShort);
+    }
 
     // While the interlude is open: runs `look`, then clicks the window away.
     void atInterlude(std::function<void()> look) {
@@ -69,16 +71,19 @@ class Garden : public GameFixture {
 // front and 18 to either side of its line.
 TEST_F(Garden, SplashGrowsAPuddleAheadOfTheFront) {
     struct Case {
-        const char* tag;
+        frmMain::Flow direction;
         int aheadX, aheadY;  // one pixel per step ahead
-    } cases[] = {{"1", 1, 0}, {"2", -1, 0}, {"3", 0, 1}, {"4", 0, -1}};
+    } cases[] = {{frmMain::Flow::Right, 1, 0},
+                 {frmMain::Flow::Left, -1, 0},
+                 {frmMain::Flow::Down, 0, 1},
+                 {frmMain::Flow::Up, 0, -1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.tag);
+        SCOPED_TRACE(static_cast<int>(c.direction));
         ReadyBareLevel(*m, services);
         // Plain grass, without the blades and bevels of the grass picture.
         m->surface.fillBox(kBoardLeftPx, kBoardTopPx, kBoardRightPx, kBoardBottomPx, kGrassGreen);
         const int x = CellX(5), y = CellY(3) + 25;
-        spill(x, y, c.tag, 1);
+        spill(x, y, c.direction, 1);
         clock.advance(900);
         EXPECT_TRUE(m->Timer4.Enabled()) << "nine ticks";
         EXPECT_EQ(m->surface.Point(x + 27 * c.aheadX, y + 27 * c.aheadY), kGrassGreen);
@@ -116,16 +121,16 @@ TEST_F(Garden, SplashEndDecidesBetweenFlowersAndDesert) {
         quietSpill(c.cellsShort);
         const Surface before = m->surface;
         clock.advance(999);
-        EXPECT_EQ(m->spreadStep, 9);
+        EXPECT_EQ(m->splashRadius, 9);
         clock.advance(1);
         EXPECT_TRUE(m->surface == before) << "a direction outside 1 to 4 draws no disc";
         EXPECT_FALSE(m->Timer4.Enabled());
         EXPECT_TRUE(m->Timer5.Enabled());
         EXPECT_EQ(m->Timer6.Enabled(), c.flowers);
-        EXPECT_EQ(m->spreadStep, 75);
-        EXPECT_EQ(m->colX, 30);
+        EXPECT_EQ(m->desertLeft, 75);
+        EXPECT_EQ(m->desertTop, 30);
         EXPECT_EQ(m->sweepY, 352);
-        EXPECT_EQ(m->tileIndex, 600);
+        EXPECT_EQ(m->flowerLeft, 600);
         EXPECT_EQ(m->statusText, c.message);
         EXPECT_EQ(services.printed.back(), c.message);
         m->Timer5.setEnabled(false);
@@ -155,7 +160,7 @@ TEST_F(Garden, DesertBlastsDryPiecesAndParchesGrass) {
     EXPECT_TRUE(ShowsPicture(m->surface, CellX(6), CellY(0), picture(piece::kBlast)));
     EXPECT_EQ(m->score, 900);
     EXPECT_EQ(m->Label1(3).Caption.get(), "900");
-    EXPECT_EQ(m->Timer5.Tag, "1");
+    EXPECT_EQ(m->desertStep, frmMain::DesertStep::Explode);
     clock.advance(25);
     EXPECT_TRUE(ShowsPicture(m->surface, CellX(6), CellY(0), picture(piece::kBlast + 2)));
     EXPECT_EQ(played("explode.wav"), 1);
@@ -279,10 +284,11 @@ TEST_F(Garden, AFlowerSproutsGrowsAndBlooms) {
     clock.advance(1000);
     ASSERT_TRUE(m->Timer6.Enabled());
     clock.advance(10);
-    ASSERT_EQ(m->Timer6.Tag, "1");
-    const int left = m->tileIndex - m->flowX + 5, top = m->sweepY - 10;
-    EXPECT_EQ(m->tileIndex, 550);
-    EXPECT_TRUE(m->flowX == 30 || (m->flowX >= 0 && m->flowX <= 5)) << m->flowX;
+    ASSERT_EQ(m->flowerStep, frmMain::FlowerStep::Bud);
+    const int left = m->flowerLeft - m->sproutOffset + 5, top = m->sweepY - 10;
+    EXPECT_EQ(m->flowerLeft, 550);
+    EXPECT_TRUE(m->sproutOffset == 30 || (m->sproutOffset >= 0 && m->sproutOffset <= 5))
+        << m->sproutOffset;
     EXPECT_EQ(top, CellY(6) + 12);
     auto shows = [&](int sprite) {
         Surface expected = Block(m->surface, left, top, 32, 32);
@@ -291,14 +297,13 @@ TEST_F(Garden, AFlowerSproutsGrowsAndBlooms) {
     };
     EXPECT_TRUE(shows(205));
     clock.advance(10);
-    EXPECT_EQ(m->Timer6.Tag, "2");
+    EXPECT_EQ(m->flowerStep, frmMain::FlowerStep::Bloom);
     EXPECT_TRUE(shows(206));
     EXPECT_EQ(played("flower.wav"), 1);
     clock.advance(10);
-    EXPECT_EQ(m->Timer6.Tag, "0");
-    EXPECT_GE(m->flowY, 207);
-    EXPECT_LE(m->flowY, 210);
-    EXPECT_TRUE(shows(m->flowY));
+    EXPECT_EQ(m->flowerStep, frmMain::FlowerStep::Look);
+    // One of the four flowers.
+    EXPECT_TRUE(shows(207) || shows(208) || shows(209) || shows(210));
 }
 
 // ---- Who ends the level -------------------------------------------------------------------
@@ -338,11 +343,12 @@ TEST_F(Garden, EndedFlowerSweepLeavesTheNextLevelAlone) {
     atInterlude({});
     clock.advance(1000 + 70 * 25 + 1000);
     ASSERT_TRUE(interludeOpenedOnce());
-    EXPECT_GE(m->tileIndex, 100);
-    EXPECT_LE(m->tileIndex, 103);
-    EXPECT_TRUE(
-        ShowsPicture(m->surface, m->flowX - 25, m->flowY - 25, m->Image3(m->tileIndex).Picture));
-    EXPECT_EQ(m->Timer6.Tag, "0");
+    bool sourceShown = false;
+    for (int sprite = 100; sprite <= 103; ++sprite)
+        sourceShown = sourceShown || ShowsPicture(m->surface, m->flowX - 25, m->flowY - 25,
+                                                  m->Image3(sprite).Picture);
+    EXPECT_TRUE(sourceShown);
+    EXPECT_EQ(m->flowerStep, frmMain::FlowerStep::Look);
 }
 
 // Little water and many dry pieces: the flower sweep runs out of rows first and samples rows
@@ -418,14 +424,15 @@ TEST_F(Garden, PausedFreezesAllThreeTimersMidStage) {
     quietSpill(0);
     struct Snapshot {
         Surface board;
-        std::int16_t spreadStep, colX, tileIndex, sweepY;
-        std::string tag5, tag6;
+        std::int16_t splashRadius, desertLeft, desertTop, flowerLeft, sweepY;
+        frmMain::DesertStep desertStep;
+        frmMain::FlowerStep flowerStep;
         int score;
         bool operator==(const Snapshot&) const = default;
     };
     auto snapshot = [&] {
-        return Snapshot{m->surface, m->spreadStep, m->colX,       m->tileIndex,
-                        m->sweepY,  m->Timer5.Tag, m->Timer6.Tag, m->score};
+        return Snapshot{m->surface, m->splashRadius, m->desertLeft, m->desertTop, m->flowerLeft,
+                        m->sweepY,  m->desertStep,   m->flowerStep, m->score};
     };
     auto frozenFor = [&](int ms) {
         m->paused = True;
@@ -437,13 +444,14 @@ TEST_F(Garden, PausedFreezesAllThreeTimersMidStage) {
         return same;
     };
     clock.advance(350);
-    ASSERT_EQ(m->spreadStep, 3);
+    ASSERT_EQ(m->splashRadius, 3);
     EXPECT_TRUE(frozenFor(3000)) << "the splash";
-    EXPECT_EQ(m->spreadStep, 3);
+    EXPECT_EQ(m->splashRadius, 3);
     // The desert sweep blasts the cross on its first tick; the flower sweep has a sprout at its
     // first point on its first tick.
-    ASSERT_TRUE(clock.runUntil([&] { return m->Timer6.Tag == "1"; }, 2000));
-    ASSERT_TRUE(clock.runUntil([&] { return m->Timer5.Tag == "1"; }, 2000));
+    ASSERT_TRUE(clock.runUntil([&] { return m->flowerStep == frmMain::FlowerStep::Bud; }, 2000));
+    ASSERT_TRUE(
+        clock.runUntil([&] { return m->desertStep == frmMain::DesertStep::Explode; }, 2000));
     EXPECT_TRUE(frozenFor(3000)) << "a blast and a flower, mid-stage";
     clock.advance(10000);
     EXPECT_TRUE(interludeOpenedOnce()) << "ends as usual afterwards";

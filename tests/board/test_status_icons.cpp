@@ -113,20 +113,15 @@ TEST(SurfacePaint, WideRowsKeepEveryTransparentPixel) {
 
 class StatusBarIcons : public test::GameFixture {};
 
-TEST_F(StatusBarIcons, ShowStatusLeavesTheIconCounterAsTheCountingLoopWould) {
+TEST_F(StatusBarIcons, ShowStatusPaintsOneIconPerCellToFill) {
     start();
-    const struct {
-        std::int16_t cellsToGo, iconIndex;
-    } cases[] = {{5, 0}, {1, 0}, {0, 0}, {-3, -3}, {300, 0}};
-    for (const auto& c : cases) {
-        main().cellsToGo = c.cellsToGo;
-        main().iconIndex = 77;
+    for (const std::int16_t cellsToGo : {5, 1, 0, -3, 300}) {
+        main().cellsToGo = cellsToGo;
         main().ShowStatus();
-        EXPECT_EQ(main().iconIndex, c.iconIndex) << c.cellsToGo;
         const Surface want = OneByOne(main().Picture2(2).Width(), main().Picture2(2).Height(),
-                                      main().Image3(300).Picture, c.cellsToGo, 581, 14, 2,
+                                      main().Image3(300).Picture, cellsToGo, 581, 14, 2,
                                       main().Picture2(2).BackColor);
-        EXPECT_TRUE(main().Picture2(2).surface == want) << c.cellsToGo;
+        EXPECT_TRUE(main().Picture2(2).surface == want) << cellsToGo;
     }
 }
 

@@ -39,7 +39,7 @@ TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
     t.form.Timer3.setEnabled(false);
     t.form.lives = 3;
     t.form.cellsToGo = 1;  // one short: the desert alone, then the same level again
-    t.form.Image3(0).Tag = "0";
+    t.form.flowDirection = frmMain::Flow::None;
     t.form.SpillWater();
 
     struct Seen {

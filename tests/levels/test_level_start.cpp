@@ -101,7 +101,7 @@ TEST_F(LevelStart, GoalSpeedsDelayAndMessageFollowTheLevel) {
         EXPECT_EQ(services.printed.back(), c.message);
         EXPECT_EQ(m.fillCount, -25);
         EXPECT_EQ(m.crossSteps, 0);
-        EXPECT_EQ(m.colX, 0);
+        EXPECT_EQ(m.incomingPiece, 0);
         EXPECT_EQ(m.blastPending, False);
         EXPECT_TRUE(m.Command1.Enabled);
         EXPECT_EQ(m.ForeColor, kWaterBlue);
@@ -309,11 +309,10 @@ TEST_F(LevelStart, SourceStaysInsideItsAreaAndItsOutletMatchesTheDirection) {
             columns.insert(col);
             rows.insert(row);
 
-            const std::string& tag = m.Image3(0).Tag;
-            ASSERT_TRUE(tag == "1" || tag == "2" || tag == "3" || tag == "4") << tag;
-            const int sprite = 99 + (tag[0] - '0');  // "1" right (100) ... "4" up (103)
+            const int direction = static_cast<int>(m.flowDirection);
+            ASSERT_TRUE(direction >= 1 && direction <= 4) << direction;
+            const int sprite = 99 + direction;  // right (100), left, down, up (103)
             EXPECT_EQ(cell(col, row), sprite);
-            EXPECT_EQ(m.tileIndex, sprite);
             outlets.insert(sprite);
         }
         EXPECT_EQ(static_cast<int>(columns.size()), c.lastColumn - c.firstColumn + 1) << c.level;
@@ -348,9 +347,9 @@ TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwards) {
         t->handler = nullptr;
         t->setEnabled(true);
     }
-    m.Timer1.Tag = "4";
-    m.Timer5.Tag = "2";
-    m.Timer6.Tag = "1";
+    m.queueFrame = 4;
+    m.desertStep = frmMain::DesertStep::Parch;
+    m.flowerStep = frmMain::FlowerStep::Bud;
     m.rippleRadius = 9;
     clock.advance(100);
 
@@ -364,9 +363,9 @@ TEST_F(LevelStart, OnlyTheStartDelayRunsAfterwards) {
     EXPECT_FALSE(m.Timer7.Enabled());
     EXPECT_EQ(m.rippleRadius, 1) << "as a finished ripple leaves it";
     EXPECT_EQ(m.Timer1.Interval(), 25);
-    EXPECT_EQ(m.Timer1.Tag, "0");
-    EXPECT_EQ(m.Timer5.Tag, "0");
-    EXPECT_EQ(m.Timer6.Tag, "0");
+    EXPECT_EQ(m.queueFrame, 0);
+    EXPECT_EQ(m.desertStep, frmMain::DesertStep::Look);
+    EXPECT_EQ(m.flowerStep, frmMain::FlowerStep::Look);
 }
 
 class StartDelay : public LevelStart {

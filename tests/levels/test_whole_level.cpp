@@ -69,7 +69,7 @@ TEST_F(WholeLevel, ScriptedLevelRunsToItsSpillAsReckoned) {
     PlayScriptedMoves(m, clock, services);
 
     // The level as dealt by the seed.
-    EXPECT_EQ(m.Image3(0).Tag, "1");
+    EXPECT_EQ(m.flowDirection, frmMain::Flow::Right);
     EXPECT_EQ(m.flowX, 250);
     EXPECT_EQ(m.flowY, 205);
     EXPECT_EQ(m.cellsToGo, 6);
@@ -88,7 +88,7 @@ TEST_F(WholeLevel, ScriptedLevelRunsToItsSpillAsReckoned) {
     EXPECT_EQ(m.fillCount, 3);
     EXPECT_EQ(m.flowX, 300);
     EXPECT_EQ(m.flowY, 129);
-    EXPECT_EQ(m.Image3(0).Tag, "4");
+    EXPECT_EQ(m.flowDirection, frmMain::Flow::Up);
     EXPECT_EQ(m.statusText, "  Water has spilled.");
     EXPECT_FALSE(m.Command1.Enabled.get());
     EXPECT_EQ(played("bonus.wav"), 10);

@@ -78,7 +78,7 @@ class BoardBuilder {
     BoardBuilder& front(int x, int y, int direction) {
         m_.flowX = static_cast<std::int16_t>(x);
         m_.flowY = static_cast<std::int16_t>(y);
-        m_.Image3(0).Tag = std::to_string(direction);
+        m_.flowDirection = static_cast<frmMain::Flow>(direction);
         return *this;
     }
     BoardBuilder& fillCount(int value) {

@@ -55,8 +55,7 @@ void frmMain::Form_Unload(int&) {
     if (Val(Label1(5).Caption.get()) < Val(Label1(3).Caption.get()))
         ini_.WriteIni(kIniFile, kGameSection, "Level " + Label1(2).Caption.get(),
                       Label1(3).Caption.get());
-    MMControl1.Command("stop");
-    MMControl1.Command("close");
+    StopMusic();
     services_.End();
 }
 

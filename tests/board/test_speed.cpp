@@ -46,8 +46,8 @@ class Speed : public ::testing::Test {
         return static_cast<int>(std::count(services.sounds.begin(), services.sounds.end(),
                                            services.appPath + "/" + wav));
     }
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
+    std::vector<MMCommand> commands() const {
+        std::vector<MMCommand> out;
         for (const auto& c : services.music) out.push_back(c.command);
         return out;
     }
@@ -100,7 +100,8 @@ TEST_F(Speed, PressDuringTheStartDelayRunsTheWaterAtOnce) {
     m->Timer4.setEnabled(false);
     clock.advance(30000);
     EXPECT_EQ(commands(),
-              (std::vector<std::string>{"Stop", "Close", "Open", "Play", "Stop", "close"}));
+              (std::vector<MMCommand>{MMCommand::Stop, MMCommand::Close, MMCommand::Open,
+                                      MMCommand::Play, MMCommand::Stop, MMCommand::Close}));
     EXPECT_EQ(m->statusText, "  Water has spilled.");
 }
 
@@ -149,10 +150,10 @@ TEST_F(Speed, MusicSwitchesToTheSuperSpeedPiece) {
         services.sequencerPosition = c.position;
         m->Command1_Click();
         using MC = FakeServices::MusicCommand;
-        EXPECT_EQ(services.music, (std::vector<MC>{{"Stop", old, -1},
-                                                   {"Close", old, -1},
-                                                   {"Open", giving, -1},
-                                                   {"Play", giving, c.from}}));
+        EXPECT_EQ(services.music, (std::vector<MC>{{MMCommand::Stop, old, -1},
+                                                   {MMCommand::Close, old, -1},
+                                                   {MMCommand::Open, giving, -1},
+                                                   {MMCommand::Play, giving, c.from}}));
         EXPECT_EQ(m->MMControl1.FileName, giving);
     }
 }
@@ -180,7 +181,8 @@ TEST_F(Speed, PositionBeyondSixteenBitsDoesNotStopTheGame) {
         m->mnuMusic.Checked = true;
         services.sequencerPosition = position;
         ASSERT_NO_THROW(m->Command1_Click());
-        EXPECT_EQ(commands(), (std::vector<std::string>{"Stop", "Close", "Open", "Play"}));
+        EXPECT_EQ(commands(), (std::vector<MMCommand>{MMCommand::Stop, MMCommand::Close,
+                                                      MMCommand::Open, MMCommand::Play}));
         EXPECT_FALSE(m->Command1.Enabled.get());
         clock.advance(25);
         EXPECT_EQ(m->fillCount, -20);

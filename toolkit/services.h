@@ -121,7 +121,6 @@ class MMControl {
     static constexpr std::int32_t kNoFrom = -1;
 
     std::string FileName;
-    std::string DeviceType = "Sequencer";
     // The start position for the next command only (classic multimedia-control behaviour).
     std::int32_t From = kNoFrom;
 

@@ -18,6 +18,11 @@
 
 namespace rw::qt {
 
+// The music device's commands: the game's own set (MMCommand), of which the sound module, seeing
+// nothing of the game's folders, keeps this copy; the desktop binding maps one onto the other.
+// They cross into the module as one byte of fixed value.
+enum class MusicCommand : std::uint8_t { Open = 0, Play = 1, Stop = 2, Close = 3 };
+
 // QtServices forwards every sound call here, so a real player can replace the silent one
 // without touching the rest of the binding.
 class AudioBackend {
@@ -25,7 +30,7 @@ class AudioBackend {
     virtual ~AudioBackend() = default;
     virtual int waveOutDeviceCount() = 0;
     virtual void playWave(const std::string& path, int flags) = 0;
-    virtual void sequencerCommand(const std::string& command, const std::string& fileName,
+    virtual void sequencerCommand(MusicCommand command, const std::string& fileName,
                                   std::int32_t from) = 0;
     virtual std::int32_t sequencerPosition() = 0;
     // Ends every sound and lets the audio streams go; later calls stay silent.

@@ -36,7 +36,7 @@ void RealAudio::playWave(const std::string& path, int) {
     effects().play(path);
 }
 
-void RealAudio::sequencerCommand(const std::string& command, const std::string& fileName,
+void RealAudio::sequencerCommand(MusicCommand command, const std::string& fileName,
                                  std::int32_t from) {
     if (down_) return;
     sequencer().command(command, fileName, from);

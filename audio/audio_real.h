@@ -17,7 +17,7 @@ class RealAudio : public AudioBackend {
 
     int waveOutDeviceCount() override;
     void playWave(const std::string& path, int flags) override;
-    void sequencerCommand(const std::string& command, const std::string& fileName,
+    void sequencerCommand(MusicCommand command, const std::string& fileName,
                           std::int32_t from) override;
     std::int32_t sequencerPosition() override;
     void shutdown() override;

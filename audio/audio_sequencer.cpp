@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,12 +29,6 @@ constexpr const char* kSystemSoundFont = "/usr/share/sounds/sf2/default-GM.sf2";
 constexpr int kEndWatchMs = 500;
 constexpr int kFirstStartDelayMs = 250;
 constexpr int kReleaseIdleSynthMs = 10000;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 // The game names its title song in two letter cases ("Rillowen.mid" and, at a level's end,
 // "rillowen.mid"), as on a file system that ignores case. Here a name that does not match
@@ -80,16 +73,20 @@ Sequencer::~Sequencer() {
     shutdown();
 }
 
-void Sequencer::command(const std::string& name, const std::string& fileName, std::int32_t from) {
-    const std::string c = Lower(name);
-    if (c == "open") {
-        open(fileName);
-    } else if (c == "play") {
-        play(from);
-    } else if (c == "stop") {
-        stop();
-    } else if (c == "close") {
-        close();
+void Sequencer::command(MusicCommand command, const std::string& fileName, std::int32_t from) {
+    switch (command) {
+        case MusicCommand::Open:
+            open(fileName);
+            break;
+        case MusicCommand::Play:
+            play(from);
+            break;
+        case MusicCommand::Stop:
+            stop();
+            break;
+        case MusicCommand::Close:
+            close();
+            break;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio_module.h"
 #include "audio/midi_facts.h"
 #include "audio/rendition_file.h"
 
@@ -40,10 +41,9 @@ class Sequencer : public QObject {
     Sequencer(const Sequencer&) = delete;
     Sequencer& operator=(const Sequencer&) = delete;
 
-    // "Open", "Play", "Stop" or "Close" in any letter case; anything else is ignored, and so
-    // is every command that makes no sense in the present state. `from` >= 0 starts a Play
+    // A command that makes no sense in the present state is ignored. `from` >= 0 starts a Play
     // there, in position units.
-    void command(const std::string& name, const std::string& fileName, std::int32_t from);
+    void command(MusicCommand command, const std::string& fileName, std::int32_t from);
     // In tenths of a quarter note from the start of the piece; 0 while closed.
     std::int32_t position();
 

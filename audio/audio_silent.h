@@ -9,7 +9,7 @@ class SilentAudio : public AudioBackend {
   public:
     int waveOutDeviceCount() override;
     void playWave(const std::string&, int) override {}
-    void sequencerCommand(const std::string&, const std::string&, std::int32_t) override {}
+    void sequencerCommand(MusicCommand, const std::string&, std::int32_t) override {}
     std::int32_t sequencerPosition() override { return 0; }
 };
 

@@ -159,8 +159,7 @@ void frmMain::SpillWater() {
     // Other windows stay live meanwhile. A command run here that started a new level has made
     // this spill part of a level that is gone: the new level is left exactly as it began.
     if (!DoEventsKeepsLevel()) return;
-    MMControl1.Command("Stop");
-    MMControl1.Command("close");
+    StopMusic();
     splashRadius = 0;
     Timer4.setEnabled(true);
     statusText = "  Water has spilled.";

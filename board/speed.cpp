@@ -24,14 +24,7 @@ void frmMain::Command1_Click() {
 
     std::int16_t position = Position16(MMControl1.Position());
     if (position > 321) position = static_cast<std::int16_t>(position - 320);
-    if (mnuMusic.Checked) {
-        MMControl1.Command("Stop");
-        MMControl1.Command("Close");
-        MMControl1.FileName = services_.AppPath() + "/giving.mid";
-        MMControl1.Command("Open");
-        MMControl1.From = position;
-        MMControl1.Command("Play");
-    }
+    PlaySong("/giving.mid", position);
     Command1.Enabled = false;
 }
 

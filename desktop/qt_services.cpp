@@ -274,9 +274,24 @@ void QtServices::PlayWave(const std::string& path, int flags) {
     audio().playWave(path, flags);
 }
 
-void QtServices::SequencerCommand(const std::string& command, const std::string& fileName,
+MusicCommand ModuleCommand(MMCommand command) {
+    // Every command has its case, so the compiler flags one added to the game's set alone.
+    switch (command) {
+        case MMCommand::Open:
+            return MusicCommand::Open;
+        case MMCommand::Play:
+            return MusicCommand::Play;
+        case MMCommand::Stop:
+            return MusicCommand::Stop;
+        case MMCommand::Close:
+            break;
+    }
+    return MusicCommand::Close;
+}
+
+void QtServices::SequencerCommand(MMCommand command, const std::string& fileName,
                                   std::int32_t from) {
-    audio().sequencerCommand(command, fileName, from);
+    audio().sequencerCommand(ModuleCommand(command), fileName, from);
 }
 
 std::int32_t QtServices::SequencerPosition() {

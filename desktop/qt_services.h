@@ -19,6 +19,9 @@ class QWindow;
 
 namespace rw::qt {
 
+// The game's music command as the sound module names it.
+MusicCommand ModuleCommand(MMCommand command);
+
 class QtServices : public Services {
   public:
     explicit QtServices(std::unique_ptr<AudioBackend> audio);
@@ -36,7 +39,7 @@ class QtServices : public Services {
     void DoEvents() override;
     int WaveOutDeviceCount() override;
     void PlayWave(const std::string& path, int flags) override;
-    void SequencerCommand(const std::string& command, const std::string& fileName,
+    void SequencerCommand(MMCommand command, const std::string& fileName,
                           std::int32_t from) override;
     std::int32_t SequencerPosition() override;
     double Rnd() override;

@@ -13,7 +13,7 @@ class NoAudio : public AudioBackend {
   public:
     int waveOutDeviceCount() override { return 0; }
     void playWave(const std::string&, int) override {}
-    void sequencerCommand(const std::string&, const std::string&, std::int32_t) override {}
+    void sequencerCommand(MusicCommand, const std::string&, std::int32_t) override {}
     std::int32_t sequencerPosition() override { return 0; }
 };
 

@@ -186,6 +186,15 @@ class frmMain : public Control {
     void mnuSing_Click();  // the sing-along of the title song
     // The words of the title song as the sing-along shows them: 20 lines joined by CR LF.
     static std::string SingAlongWords();
+    // What a song does before it opens: stop and close whatever the sequencer holds, or nothing
+    // (the opening music finds the sequencer holding nothing yet).
+    enum class SongCut { StopFirst, NothingToStop };
+    // The music rule: only while mnuMusic is checked, the song `file` of the program's folder
+    // ("/name.mid") is opened and played from `from`.
+    void PlaySong(const std::string& file, std::int32_t from = MMControl::kNoFrom,
+                  SongCut cut = SongCut::StopFirst);
+    // Stops and closes the sequencer, whatever the music switch says.
+    void StopMusic();
 
     // ---- Scores and the end of play (scores/, game/shutdown.cpp) --------------------------
     // The other windows this one opens; Sub Main's module connects them once all exist.

@@ -87,11 +87,7 @@ void frmMain::Form_Load() {
     GrassBoard();
 
     // 12. Opening music.
-    if (mnuMusic.Checked) {
-        MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
-        MMControl1.Command("Open");
-        MMControl1.Command("Play");
-    }
+    PlaySong("/Rillowen.mid", MMControl::kNoFrom, SongCut::NothingToStop);
 
     // 13. Welcome text: the notice is pushed right until it ends near the bar's right edge.
     Label& welcome = Label1(0);

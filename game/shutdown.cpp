@@ -53,8 +53,7 @@ void frmMain::Form_Unload(int&) {
     ini_.WriteIni(kIniFile, kGameSection, "Music On", BoolText(mnuMusic.Checked));
     // The score of an unfinished level still counts as the level's best when it beats it.
     if (bestScore < score) beatBestScore();
-    MMControl1.Command("stop");
-    MMControl1.Command("close");
+    StopMusic();
     services_.End();
 }
 

@@ -79,8 +79,7 @@ void frmMain::mnuLevelChoice_Click(int Index) {
     }
     clearScore();
     MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
-    MMControl1.Command("Stop");
-    MMControl1.Command("close");
+    StopMusic();
     paused = False;
     StartLevel();
 }

@@ -50,19 +50,11 @@ void frmMain::EndLevel() {
         }
     }
 
-    if (mnuMusic.Checked) {
-        MMControl1.Command("Stop");
-        MMControl1.Command("Close");
-        // The opening piece, resumed a little way in.
-        MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
-        MMControl1.Command("Open");
-        MMControl1.From = kLevelEndMusicFrom;
-        MMControl1.Command("Play");
-    }
+    // The opening piece, resumed a little way in.
+    PlaySong("/Rillowen.mid", kLevelEndMusicFrom);
     frmLevel_.ShowModal(levelNumber);
     if (level.changed()) return;
-    MMControl1.Command("Stop");
-    MMControl1.Command("Close");
+    StopMusic();
     StartLevel();
 }
 

@@ -41,20 +41,13 @@ std::string frmMain::SingAlongWords() {
 }
 
 void frmMain::mnuSing_Click() {
-    if (mnuMusic.Checked) {
-        // Whatever was playing is cut off: the song starts from its beginning.
-        MMControl1.Command("Stop");
-        MMControl1.Command("close");
-        MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";
-        MMControl1.Command("Open");
-        MMControl1.Command("Play");
-    }
+    // Whatever was playing is cut off: the song starts from its beginning.
+    PlaySong("/Rillowen.mid");
     const std::string words = SingAlongWords();
     paused = True;
     services_.MsgBox(words, mb::OK | mb::Information, "Sing Along with ''Rillowen''");
     paused = False;
-    MMControl1.Command("Stop");
-    MMControl1.Command("close");
+    StopMusic();
 }
 
 }  // namespace rw

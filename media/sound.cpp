@@ -12,12 +12,26 @@ void frmMain::PlayEffect(const std::string& file) {
     services_.PlayWave(services_.AppPath() + file, kSndAsync | kSndNoDefault);
 }
 
+void frmMain::PlaySong(const std::string& file, std::int32_t from, SongCut cut) {
+    if (!mnuMusic.Checked) return;
+    if (cut == SongCut::StopFirst) StopMusic();
+    MMControl1.FileName = services_.AppPath() + file;
+    MMControl1.Command(MMCommand::Open);
+    MMControl1.From = from;
+    MMControl1.Command(MMCommand::Play);
+}
+
+void frmMain::StopMusic() {
+    MMControl1.Command(MMCommand::Stop);
+    MMControl1.Command(MMCommand::Close);
+}
+
 void frmMain::Timer3_Timer() {
     if (paused) return;
     if (mnuMusic.Checked) {
         // No file name here: the device opens the piece named last.
-        MMControl1.Command("open");
-        MMControl1.Command("Play");
+        MMControl1.Command(MMCommand::Open);
+        MMControl1.Command(MMCommand::Play);
     }
     statusText = "  Rillowen...";
     ShowStatus();
@@ -39,8 +53,7 @@ void frmMain::mnuMusic_Click() {
     if (mnuMusic.Checked) {
         mnuMusic.Checked = false;
         mnuMusic.PictureIndex = 7;
-        MMControl1.Command("stop");
-        MMControl1.Command("close");
+        StopMusic();
     } else {
         mnuMusic.Checked = true;
         mnuMusic.PictureIndex = 6;

@@ -29,6 +29,9 @@ constexpr int AnswerNo = 7;
 constexpr int kSndAsync = 1;
 constexpr int kSndNoDefault = 2;
 
+// The commands of the MIDI sequencer behind MMControl1.
+enum class MMCommand : std::uint8_t { Open, Play, Stop, Close };
+
 class Services : public TextMetrics {
   public:
     // Dialogs. Both run modally: timers keep ticking while they are open.
@@ -52,7 +55,7 @@ class Services : public TextMetrics {
 
     // The MIDI sequencer behind MMControl1: one command with the file name and the start
     // position (-1: from the beginning) in force when it is sent.
-    virtual void SequencerCommand(const std::string& command, const std::string& fileName,
+    virtual void SequencerCommand(MMCommand command, const std::string& fileName,
                                   std::int32_t from) = 0;
     // The current position of the open piece; a number even when nothing is open.
     virtual std::int32_t SequencerPosition() = 0;
@@ -113,16 +116,18 @@ constexpr int kHelpPartialKey = 0x105;
 class MMControl {
   public:
     explicit MMControl(Services& services) : services_(services) {}
-    std::string FileName;
-    std::string DeviceType = "Sequencer";
-    // The start position for the next command only (classic multimedia-control behaviour);
-    // -1 means none.
-    std::int32_t From = -1;
+    // No start position: a piece plays from where it stands, a newly opened one from its
+    // beginning.
+    static constexpr std::int32_t kNoFrom = -1;
 
-    // Sends a command ("Open", "Play", "Stop", "Close", any letter case) to the sequencer.
-    void Command(const std::string& command) {
+    std::string FileName;
+    // The start position for the next command only (classic multimedia-control behaviour).
+    std::int32_t From = kNoFrom;
+
+    // Sends a command to the sequencer with the file name and the start position in force.
+    void Command(MMCommand command) {
         services_.SequencerCommand(command, FileName, From);
-        From = -1;
+        From = kNoFrom;
     }
     std::int32_t Position() const { return services_.SequencerPosition(); }
 

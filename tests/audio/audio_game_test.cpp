@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/audio_sequencer.h"
+#include "desktop/qt_services.h"
 #include "game/module1.h"
 #include "support/fake_services.h"
 #include "support/game_fixture.h"
@@ -24,10 +25,10 @@ class RealMusicServices : public FakeServices {
   public:
     RealMusicServices(VirtualClock* clock, Sequencer& sequencer)
         : FakeServices(clock), sequencer_(sequencer) {}
-    void SequencerCommand(const std::string& command, const std::string& fileName,
+    void SequencerCommand(MMCommand command, const std::string& fileName,
                           std::int32_t from) override {
         FakeServices::SequencerCommand(command, fileName, from);
-        sequencer_.command(command, fileName, from);
+        sequencer_.command(qt::ModuleCommand(command), fileName, from);
     }
     std::int32_t SequencerPosition() override { return sequencer_.position(); }
 
@@ -114,7 +115,7 @@ TEST_F(GameMusic, MusicOffEndsThePieceAndTheSingAlongPlaysTheSongFromItsStart) {
     EXPECT_EQ(seq.state(), Sequencer::State::Closed);
     const auto& sent = services.music;
     ASSERT_GE(sent.size(), 6u);
-    EXPECT_EQ(sent[sent.size() - 3].command, "Play");
+    EXPECT_EQ(sent[sent.size() - 3].command, MMCommand::Play);
     EXPECT_EQ(sent[sent.size() - 3].fileName, media("Rillowen.mid"));
     EXPECT_EQ(sent[sent.size() - 3].from, -1);
 }
@@ -174,10 +175,11 @@ TEST_F(GameMusicBothWays, TheGamesPositionsLandOnTheSameSpotsOfTheTune) {
             log.push_back(run.seq.position());
         }
         // The level end's place in the title song, and on from there.
-        run.seq.command("Stop", "", -1);
-        run.seq.command("Close", "", -1);
-        run.seq.command("Open", std::string(RILLOWEN_BUILD_DATA_DIR) + "/rillowen.mid", -1);
-        run.seq.command("Play", "", 510);
+        run.seq.command(qt::MusicCommand::Stop, "", -1);
+        run.seq.command(qt::MusicCommand::Close, "", -1);
+        run.seq.command(qt::MusicCommand::Open,
+                        std::string(RILLOWEN_BUILD_DATA_DIR) + "/rillowen.mid", -1);
+        run.seq.command(qt::MusicCommand::Play, "", 510);
         log.push_back(run.seq.position());
         for (int i = 0; i < 4; ++i) {
             run.listen(1.7);

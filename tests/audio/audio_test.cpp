@@ -293,7 +293,7 @@ class SequencerTest : public ::testing::Test {
     }
     // Synthesises `seconds` of music, which moves the piece on.
     void run(double seconds) { seq->render(static_cast<int>(seconds * Sequencer::kSampleRateHz)); }
-    void send(const char* command, const std::string& file = {}, std::int32_t from = -1) {
+    void send(MusicCommand command, const std::string& file = {}, std::int32_t from = -1) {
         seq->command(command, file, from);
     }
 
@@ -319,14 +319,18 @@ TEST_F(SequencerTest, CommandSequencesLeaveTheDeviceInTheExpectedState) {
     } cases[] = {
         {"nothing yet", [](SequencerTest&) {}, S::Closed, "", 0, 0},
         {"stop and close on a closed device",
-         [](SequencerTest& t) { t.send("Stop"), t.send("close"), t.send("stop"); }, S::Closed, "",
-         0, 0},
-        {"play on a closed device", [](SequencerTest& t) { t.send("Play", t.title); }, S::Closed,
-         "", 0, 0},
+         [](SequencerTest& t) {
+             t.send(MusicCommand::Stop), t.send(MusicCommand::Close), t.send(MusicCommand::Stop);
+         },
+         S::Closed, "", 0, 0},
+        {"play on a closed device", [](SequencerTest& t) { t.send(MusicCommand::Play, t.title); },
+         S::Closed, "", 0, 0},
         {"open a missing file",
-         [](SequencerTest& t) { t.send("Open", Media("no-such-piece.mid")); }, S::Closed, "", 0, 0},
+         [](SequencerTest& t) { t.send(MusicCommand::Open, Media("no-such-piece.mid")); },
+         S::Closed, "", 0, 0},
         {"open a file that is no MIDI file",
-         [](SequencerTest& t) { t.send("Open", Media("click.wav")); }, S::Closed, "", 0, 0},
+         [](SequencerTest& t) { t.send(MusicCommand::Open, Media("click.wav")); }, S::Closed, "", 0,
+         0},
         {"open a damaged MIDI file",
          [](SequencerTest& t) {
              QFile whole(QString::fromStdString(t.title));
@@ -336,65 +340,76 @@ TEST_F(SequencerTest, CommandSequencesLeaveTheDeviceInTheExpectedState) {
              ASSERT_TRUE(part.open(QIODevice::WriteOnly));
              part.write(whole.readAll().left(3000));
              part.close();
-             t.send("Open", cut.toStdString());
+             t.send(MusicCommand::Open, cut.toStdString());
          },
          S::Closed, "", 0, 0},
-        {"open", [](SequencerTest& t) { t.send("Open", t.title); }, S::Stopped, "title", 0, 0},
-        {"any letter case",
-         [](SequencerTest& t) { t.send("oPEN", t.title), t.send("PLAY", t.title), t.run(1.0); },
+        {"open", [](SequencerTest& t) { t.send(MusicCommand::Open, t.title); }, S::Stopped, "title",
+         0, 0},
+        {"play from the beginning",
+         [](SequencerTest& t) {
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play, t.title), t.run(1.0);
+         },
          S::Playing, "title", 16, 21},
         {"a name in another letter case finds the piece",
-         [](SequencerTest& t) { t.send("Open", Media("rillowen.mid")); }, S::Stopped, "title", 0,
-         0},
-        {"a second open keeps the first piece",
-         [](SequencerTest& t) { t.send("Open", t.title), t.send("open", t.giving); }, S::Stopped,
+         [](SequencerTest& t) { t.send(MusicCommand::Open, Media("rillowen.mid")); }, S::Stopped,
          "title", 0, 0},
+        {"a second open keeps the first piece",
+         [](SequencerTest& t) {
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Open, t.giving);
+         },
+         S::Stopped, "title", 0, 0},
         {"play from 510 is there at once",
-         [](SequencerTest& t) { t.send("Open", t.title), t.send("Play", t.title, 510); },
+         [](SequencerTest& t) {
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play, t.title, 510);
+         },
          S::Playing, "title", 510, 510},
         {"play from 510 moves on from there",
          [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("Play", t.title, 510), t.run(1.0);
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play, t.title, 510),
+                 t.run(1.0);
          },
          S::Playing, "title", 526, 531},
         {"stop holds the position",
          [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("Play"), t.run(2.0), t.send("Stop"), t.run(2.0);
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play), t.run(2.0),
+                 t.send(MusicCommand::Stop), t.run(2.0);
          },
          S::Stopped, "title", 34, 40},
         {"play after stop goes on from there",
          [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("Play"), t.run(2.0), t.send("Stop"), t.run(1.0),
-                 t.send("Play"), t.run(1.0);
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play), t.run(2.0),
+                 t.send(MusicCommand::Stop), t.run(1.0), t.send(MusicCommand::Play), t.run(1.0);
          },
          S::Playing, "title", 53, 59},
         {"close forgets the piece",
          [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("Play"), t.run(1.0), t.send("close");
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play), t.run(1.0),
+                 t.send(MusicCommand::Close);
          },
          S::Closed, "", 0, 0},
         {"nothing plays after close",
          [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("close"), t.send("Play"), t.run(1.0);
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Close),
+                 t.send(MusicCommand::Play), t.run(1.0);
          },
          S::Closed, "", 0, 0},
         {"another piece after close",
          [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("Play"), t.run(1.0), t.send("Stop"), t.send("Close"),
-                 t.send("Open", t.giving), t.send("Play", t.giving, 200);
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play), t.run(1.0),
+                 t.send(MusicCommand::Stop), t.send(MusicCommand::Close),
+                 t.send(MusicCommand::Open, t.giving), t.send(MusicCommand::Play, t.giving, 200);
          },
          S::Playing, "giving", 200, 200},
-        {"unknown commands change nothing",
-         [](SequencerTest& t) {
-             t.send("Open", t.title), t.send("Pause"), t.send("Seek", t.title, 100), t.send("");
-         },
-         S::Stopped, "title", 0, 0},
         {"played to the end: stopped there",
-         [](SequencerTest& t) { t.send("Open", t.title), t.send("Play", t.title, 1700), t.run(6); },
+         [](SequencerTest& t) {
+             t.send(MusicCommand::Open, t.title), t.send(MusicCommand::Play, t.title, 1700),
+                 t.run(6);
+         },
          S::Stopped, "title", 1700, 1800},
         {"a start beyond the end",
          [](SequencerTest& t) {
-             t.send("Open", t.giving), t.send("Play", t.giving, 32767), t.run(1);
+             t.send(MusicCommand::Open, t.giving), t.send(MusicCommand::Play, t.giving, 32767),
+                 t.run(1);
          },
          S::Stopped, "giving", 0, 40000},
     };
@@ -414,29 +429,29 @@ TEST_F(SequencerTest, CommandSequencesLeaveTheDeviceInTheExpectedState) {
 }
 
 TEST_F(SequencerTest, PositionFollowsTheTuneAtItsOwnTempo) {
-    send("Open", title);
-    send("Play");
+    send(MusicCommand::Open, title);
+    send(MusicCommand::Play);
     run(3.0);
     const double titleUnits = seq->position();
     EXPECT_NEAR(titleUnits, 3.0 * kTitleUnitsPerSecond, 3);
-    send("Stop");
-    send("Close");
+    send(MusicCommand::Stop);
+    send(MusicCommand::Close);
     // The lively piece runs at 150 quarter notes a minute: more units in the same time.
-    send("Open", giving);
-    send("Play");
+    send(MusicCommand::Open, giving);
+    send(MusicCommand::Play);
     run(3.0);
     EXPECT_NEAR(seq->position(), 3.0 * 150 / 60 * 10, 3);
 }
 
 TEST(SequencerSoundFont, AMissingSoundFontLeavesTheMusicSilentAndTheDeviceWorking) {
     Sequencer seq{"/nonexistent/none.sf2", Sequencer::Mode::Manual};
-    seq.command("Open", Media("Rillowen.mid"), -1);
-    seq.command("Play", "", 300);
+    seq.command(MusicCommand::Open, Media("Rillowen.mid"), -1);
+    seq.command(MusicCommand::Play, "", 300);
     seq.render(Sequencer::kSampleRateHz);
     EXPECT_EQ(seq.state(), Sequencer::State::Playing);
     EXPECT_EQ(seq.position(), 300);
-    seq.command("stop", "", -1);
-    seq.command("close", "", -1);
+    seq.command(MusicCommand::Stop, "", -1);
+    seq.command(MusicCommand::Close, "", -1);
     EXPECT_EQ(seq.state(), Sequencer::State::Closed);
     EXPECT_EQ(seq.position(), 0);
 }

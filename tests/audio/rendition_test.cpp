@@ -173,10 +173,10 @@ class RenditionSequencer : public ::testing::Test {
     void openPiece(Sequencer::Renditions use = Sequencer::Renditions::Use,
                    std::string soundFont = Sequencer::SystemSoundFont()) {
         seq = std::make_unique<Sequencer>(std::move(soundFont), Sequencer::Mode::Manual, use);
-        seq->command("Open", path(), -1);
+        seq->command(MusicCommand::Open, path(), -1);
     }
     std::string path() const { return dir.filePath("piece.mid").toStdString(); }
-    void play(std::int32_t from = -1) { seq->command("Play", "", from); }
+    void play(std::int32_t from = -1) { seq->command(MusicCommand::Play, "", from); }
     void run(double seconds) {
         seq->render(static_cast<int>(seconds * Sequencer::kSampleRateHz + 0.5));
     }
@@ -226,7 +226,7 @@ TEST_F(RenditionSequencer, OnlyARenditionOfTheVeryBytesOpenedIsPlayed) {
         play();
         run(0.5);
         EXPECT_EQ(seq->state(), S::Playing) << c.what;
-        seq->command("Close", "", -1);
+        seq->command(MusicCommand::Close, "", -1);
         EXPECT_EQ(seq->source(), Sequencer::Source::None) << c.what;
         EXPECT_EQ(seq->position(), 0) << c.what;
     }
@@ -269,7 +269,7 @@ TEST_F(RenditionSequencer, PlayFromStopAndPlayAgainGoOnWhereThePieceStood) {
     EXPECT_EQ(seq->position(), 30) << "there at once";
     run(0.25);
     EXPECT_EQ(seq->position(), 40);
-    seq->command("Stop", "", -1);
+    seq->command(MusicCommand::Stop, "", -1);
     run(1.0);
     EXPECT_EQ(seq->state(), S::Stopped);
     EXPECT_EQ(seq->position(), 40) << "a stopped piece stands still";
@@ -334,17 +334,18 @@ TEST_F(RenditionSequencer, NoThreadOrStreamOutlivesAPiece) {
     {
         Sequencer speakers(Sequencer::SystemSoundFont(), Sequencer::Mode::Speakers);
         const int idle = ThreadCount();
-        for (const char* end : {"Stop", "Close"}) {
-            speakers.command("Open", path(), -1);
+        for (const MusicCommand end : {MusicCommand::Stop, MusicCommand::Close}) {
+            const char* const name = end == MusicCommand::Stop ? "Stop" : "Close";
+            speakers.command(MusicCommand::Open, path(), -1);
             ASSERT_EQ(speakers.source(), Sequencer::Source::Rendition);
-            speakers.command("Play", "", 20);
+            speakers.command(MusicCommand::Play, "", 20);
             EXPECT_EQ(speakers.state(), S::Playing);
             speakers.command(end, "", -1);
-            EXPECT_FALSE(speakers.streaming()) << end;
-            EXPECT_EQ(ThreadCount(), idle) << "after " << end;
-            EXPECT_EQ(speakers.position(), std::string(end) == "Stop" ? 20 : 0)
+            EXPECT_FALSE(speakers.streaming()) << name;
+            EXPECT_EQ(ThreadCount(), idle) << "after " << name;
+            EXPECT_EQ(speakers.position(), end == MusicCommand::Stop ? 20 : 0)
                 << "nothing was heard";
-            speakers.command("Close", "", -1);
+            speakers.command(MusicCommand::Close, "", -1);
         }
     }
 }

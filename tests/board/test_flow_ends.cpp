@@ -53,8 +53,8 @@ TEST_F(Flow, SpillEndsTheFlowWhateverItMeets) {
         EXPECT_FALSE(m->Timer2.Enabled());
         EXPECT_EQ(services.doEvents, doEventsBefore + 1);
         ASSERT_EQ(services.music.size(), 2u);
-        EXPECT_EQ(services.music[0].command, "Stop");
-        EXPECT_EQ(services.music[1].command, "close");
+        EXPECT_EQ(services.music[0].command, MMCommand::Stop);
+        EXPECT_EQ(services.music[1].command, MMCommand::Close);
         EXPECT_EQ(m->splashRadius, 0);
         EXPECT_EQ(m->statusText, "  Water has spilled.");
         ASSERT_FALSE(services.printed.empty());

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,29 +14,17 @@
 namespace rw::test {
 namespace {
 
-// The fake platform, also counting how often the sequencer's position is read.
-class CountingServices : public FakeServices {
-  public:
-    using FakeServices::FakeServices;
-    int positionReads = 0;
-    std::int32_t SequencerPosition() override {
-        ++positionReads;
-        return FakeServices::SequencerPosition();
-    }
-};
-
-class Speed : public ::testing::Test {
+class Speed : public GameFixture {
   protected:
     void SetUp() override {
-        services.settingsFolder = folder.path();
-        program = std::make_unique<Module1>(services, clock);
-        program->SubMain();
-        program->splash.Form_Click();
-        m = &program->main;
+        m = &start();
+        reset();
+    }
+    // A bare level again, for each case of a table. Source at column 1, row 3, and straights out
+    // to the right edge: the front has 424 steps to x 574 and spills on the 425th.
+    void reset() {
         ReadyBareLevel(*m, services);
         m->score = 0;
-        // Source at column 1, row 3, and straights out to the right edge: the front has 424
-        // steps to x 574 and spills on the 425th.
         BoardBuilder(*m).source(1, 3, 1);
         for (int column = 2; column < kColumns; ++column)
             BoardBuilder(*m).lay(column, 3, piece::kHorizontal);
@@ -46,16 +33,12 @@ class Speed : public ::testing::Test {
         return static_cast<int>(std::count(services.sounds.begin(), services.sounds.end(),
                                            services.appPath + "/" + wav));
     }
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
+    std::vector<MMCommand> commands() const {
+        std::vector<MMCommand> out;
         for (const auto& c : services.music) out.push_back(c.command);
         return out;
     }
 
-    ScratchFolder folder;
-    VirtualClock clock;
-    CountingServices services{&clock};
-    std::unique_ptr<Module1> program;
     frmMain* m = nullptr;
 };
 
@@ -100,7 +83,8 @@ TEST_F(Speed, PressDuringTheStartDelayRunsTheWaterAtOnce) {
     m->Timer4.setEnabled(false);
     clock.advance(30000);
     EXPECT_EQ(commands(),
-              (std::vector<std::string>{"Stop", "Close", "Open", "Play", "Stop", "close"}));
+              (std::vector<MMCommand>{MMCommand::Stop, MMCommand::Close, MMCommand::Open,
+                                      MMCommand::Play, MMCommand::Stop, MMCommand::Close}));
     EXPECT_EQ(m->statusText, "  Water has spilled.");
 }
 
@@ -142,31 +126,40 @@ TEST_F(Speed, MusicSwitchesToTheSuperSpeedPiece) {
     const std::string giving = services.appPath + "/giving.mid";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
-        SetUp();
+        reset();
         m->mnuMusic.Checked = true;
         m->MMControl1.FileName = services.appPath + "/Rillowen.mid";
         const std::string old = m->MMControl1.FileName;
         services.sequencerPosition = c.position;
         m->Command1_Click();
         using MC = FakeServices::MusicCommand;
-        EXPECT_EQ(services.music, (std::vector<MC>{{"Stop", old, -1},
-                                                   {"Close", old, -1},
-                                                   {"Open", giving, -1},
-                                                   {"Play", giving, c.from}}));
+        EXPECT_EQ(services.music, (std::vector<MC>{{MMCommand::Stop, old, -1},
+                                                   {MMCommand::Close, old, -1},
+                                                   {MMCommand::Open, giving, -1},
+                                                   {MMCommand::Play, giving, c.from}}));
         EXPECT_EQ(m->MMControl1.FileName, giving);
     }
 }
 
-TEST_F(Speed, MusicOffOnlyReadsThePosition) {
+// With the music off the press plays nothing and leaves the title song named: once the music is
+// switched on, the next level's start delay plays the title song from its beginning, not the
+// super-speed piece from where the press found the music.
+TEST_F(Speed, MusicOffLeavesTheTitleSongForTheNextLevel) {
+    const std::string title = services.appPath + "/Rillowen.mid";
+    m->MMControl1.FileName = title;  // as a new game names it
     m->mnuMusic.Checked = false;
     services.sequencerPosition = 5000;
-    const std::string before = m->MMControl1.FileName;
-    const int reads = services.positionReads;
     m->Command1_Click();
-    EXPECT_EQ(services.positionReads, reads + 1);
     EXPECT_TRUE(services.music.empty());
-    EXPECT_EQ(m->MMControl1.FileName, before);
-    EXPECT_TRUE(m->Timer2.Enabled());
+    EXPECT_TRUE(m->Timer2.Enabled()) << "the water runs on all the same";
+
+    m->mnuMusic_Click();
+    ASSERT_TRUE(m->mnuMusic.Checked);
+    m->StartLevel();
+    clock.advance(m->Timer3.Interval());
+    using MC = FakeServices::MusicCommand;
+    EXPECT_EQ(services.music,
+              (std::vector<MC>{{MMCommand::Open, title, -1}, {MMCommand::Play, title, -1}}));
 }
 
 // A position beyond 16 bits must not stop the game: the whole switch still happens and the
@@ -176,11 +169,12 @@ TEST_F(Speed, PositionBeyondSixteenBitsDoesNotStopTheGame) {
          {70000, -70000, 32768, -32769, std::numeric_limits<std::int32_t>::max(),
           std::numeric_limits<std::int32_t>::min()}) {
         SCOPED_TRACE(position);
-        SetUp();
+        reset();
         m->mnuMusic.Checked = true;
         services.sequencerPosition = position;
         ASSERT_NO_THROW(m->Command1_Click());
-        EXPECT_EQ(commands(), (std::vector<std::string>{"Stop", "Close", "Open", "Play"}));
+        EXPECT_EQ(commands(), (std::vector<MMCommand>{MMCommand::Stop, MMCommand::Close,
+                                                      MMCommand::Open, MMCommand::Play}));
         EXPECT_FALSE(m->Command1.Enabled.get());
         clock.advance(25);
         EXPECT_EQ(m->fillCount, -20);

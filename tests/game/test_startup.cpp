@@ -267,8 +267,8 @@ TEST_F(Startup, QueueHoldsTheFirstFivePiecesAndTheBoardIsGrass) {
 TEST_F(Startup, OpeningMusicOnlyWithMusicOn) {
     start();
     const std::string file = services.appPath + "/Rillowen.mid";
-    const std::vector<FakeServices::MusicCommand> expected = {{"Open", file, -1},
-                                                              {"Play", file, -1}};
+    const std::vector<FakeServices::MusicCommand> expected = {{MMCommand::Open, file, -1},
+                                                              {MMCommand::Play, file, -1}};
     EXPECT_EQ(services.music, expected);
 
     store("Music On", "False");

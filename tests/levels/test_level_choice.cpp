@@ -314,8 +314,8 @@ TEST_F(LevelChoice, ScoreIsResetAndTheMusicStopped) {
     EXPECT_EQ(main().score, 0);
     EXPECT_EQ(main().Label1(3).Caption.get(), "000000");
     const std::string file = services.appPath + "/Rillowen.mid";
-    const std::vector<FakeServices::MusicCommand> expected = {{"Stop", file, -1},
-                                                              {"close", file, -1}};
+    const std::vector<FakeServices::MusicCommand> expected = {{MMCommand::Stop, file, -1},
+                                                              {MMCommand::Close, file, -1}};
     EXPECT_EQ(services.music, expected);
     EXPECT_TRUE(main().Timer3.Enabled());  // the level waits for its start delay
 }

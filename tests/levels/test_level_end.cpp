@@ -36,8 +36,8 @@ class LevelEnd : public GameFixture {
         });
     }
     frmLevel& interlude() { return program().level; }
-    std::vector<std::string> commands() const {
-        std::vector<std::string> out;
+    std::vector<MMCommand> commands() const {
+        std::vector<MMCommand> out;
         for (const auto& c : services.music) out.push_back(c.command);
         return out;
     }
@@ -245,17 +245,17 @@ TEST_F(LevelEnd, LevelEndMusicPlaysUnderTheInterlude) {
         m->EndLevel();
         if (music) {
             ASSERT_EQ(underInterlude.size(), 4u);
-            EXPECT_EQ(underInterlude[0].command, "Stop");
-            EXPECT_EQ(underInterlude[1].command, "Close");
-            EXPECT_EQ(underInterlude[2], (C{"Open", piece, -1}));
-            EXPECT_EQ(underInterlude[3], (C{"Play", piece, 510}));
+            EXPECT_EQ(underInterlude[0].command, MMCommand::Stop);
+            EXPECT_EQ(underInterlude[1].command, MMCommand::Close);
+            EXPECT_EQ(underInterlude[2], (C{MMCommand::Open, piece, -1}));
+            EXPECT_EQ(underInterlude[3], (C{MMCommand::Play, piece, 510}));
         } else {
             EXPECT_TRUE(underInterlude.empty());
         }
-        const std::vector<std::string> all = commands();
-        const std::vector<std::string> after(all.begin() + static_cast<long>(underInterlude.size()),
-                                             all.end());
-        EXPECT_EQ(after, (std::vector<std::string>{"Stop", "Close"}));
+        const std::vector<MMCommand> all = commands();
+        const std::vector<MMCommand> after(all.begin() + static_cast<long>(underInterlude.size()),
+                                           all.end());
+        EXPECT_EQ(after, (std::vector<MMCommand>{MMCommand::Stop, MMCommand::Close}));
     }
 }
 

@@ -392,8 +392,8 @@ TEST_F(StartDelay, EndsWithTheFlowAndTheLevelMusic) {
     EXPECT_EQ(services.printed.back(), "  Rillowen...");
     // No file is named here: the device opens the piece named last.
     const std::string file = services.appPath + "/Rillowen.mid";
-    const std::vector<FakeServices::MusicCommand> expected = {{"open", file, -1},
-                                                              {"Play", file, -1}};
+    const std::vector<FakeServices::MusicCommand> expected = {{MMCommand::Open, file, -1},
+                                                              {MMCommand::Play, file, -1}};
     EXPECT_EQ(services.music, expected);
 }
 

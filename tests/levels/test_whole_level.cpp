@@ -94,10 +94,11 @@ TEST_F(WholeLevel, ScriptedLevelRunsToItsSpillAsReckoned) {
     EXPECT_EQ(played("bonus.wav"), 10);
     EXPECT_EQ(played("bird.wav"), 1);
     EXPECT_EQ(played("water.wav"), 1);
-    std::vector<std::string> commands;
+    std::vector<MMCommand> commands;
     for (const auto& c : services.music) commands.push_back(c.command);
     // Level start names no music; the delay opens and plays it; the spill stops it.
-    EXPECT_EQ(commands, (std::vector<std::string>{"open", "Play", "Stop", "close"}));
+    EXPECT_EQ(commands, (std::vector<MMCommand>{MMCommand::Open, MMCommand::Play, MMCommand::Stop,
+                                                MMCommand::Close}));
 
     // The board: the laid pieces are wet along their channels; everything else is untouched grass.
     struct Wet {

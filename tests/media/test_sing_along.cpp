@@ -63,8 +63,9 @@ TEST_F(SingAlong, WithMusicOnPlaysTheSongFromItsStartAroundAPausedBox) {
     EXPECT_FALSE(m.paused);
 
     const std::vector<FakeServices::MusicCommand> expected = {
-        {"Stop", song(), -1}, {"close", song(), -1}, {"Open", song(), -1},
-        {"Play", song(), -1}, {"Stop", song(), -1},  {"close", song(), -1},
+        {MMCommand::Stop, song(), -1}, {MMCommand::Close, song(), -1},
+        {MMCommand::Open, song(), -1}, {MMCommand::Play, song(), -1},
+        {MMCommand::Stop, song(), -1}, {MMCommand::Close, song(), -1},
     };
     EXPECT_EQ(services.music, expected);
 }
@@ -76,8 +77,8 @@ TEST_F(SingAlong, WithMusicOffShowsTheWordsInSilenceAndStillClosesTheDevice) {
     m.mnuSing_Click();
     EXPECT_EQ(services.dialogs.size(), 1u);
     ASSERT_EQ(services.music.size(), 2u);
-    EXPECT_EQ(services.music[0].command, "Stop");
-    EXPECT_EQ(services.music[1].command, "close");
+    EXPECT_EQ(services.music[0].command, MMCommand::Stop);
+    EXPECT_EQ(services.music[1].command, MMCommand::Close);
 }
 
 TEST_F(SingAlong, EndsALevelsMusicAndHoldsTheStartDelayUntilTheBoxCloses) {
@@ -93,14 +94,14 @@ TEST_F(SingAlong, EndsALevelsMusicAndHoldsTheStartDelayUntilTheBoxCloses) {
     EXPECT_FALSE(m.paused);
     EXPECT_FALSE(m.Timer2.Enabled()) << "no water flows while the box is open";
     ASSERT_GE(services.music.size(), 2u);
-    EXPECT_EQ(services.music.back().command, "close");
+    EXPECT_EQ(services.music.back().command, MMCommand::Close);
 
     // The delayed start fires at its first tick after the box (ticks every 19 s: at 57 s).
     services.music.clear();
     clock.advance(18000);
     EXPECT_TRUE(m.Timer2.Enabled());
-    const std::vector<FakeServices::MusicCommand> played = {{"open", song(), -1},
-                                                            {"Play", song(), -1}};
+    const std::vector<FakeServices::MusicCommand> played = {{MMCommand::Open, song(), -1},
+                                                            {MMCommand::Play, song(), -1}};
     EXPECT_EQ(services.music, played);
 }
 

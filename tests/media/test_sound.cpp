@@ -81,8 +81,8 @@ TEST_F(Sound, MusicOffStopsAtOnceAndOnWaitsForTheNextStartDelay) {
     EXPECT_FALSE(m.mnuMusic.Checked);
     EXPECT_EQ(m.mnuMusic.PictureIndex.get(), 7);
     const std::string piece = file("/Rillowen.mid");
-    const std::vector<FakeServices::MusicCommand> stopped = {{"stop", piece, -1},
-                                                             {"close", piece, -1}};
+    const std::vector<FakeServices::MusicCommand> stopped = {{MMCommand::Stop, piece, -1},
+                                                             {MMCommand::Close, piece, -1}};
     EXPECT_EQ(services.music, stopped);
 
     services.music.clear();
@@ -93,8 +93,8 @@ TEST_F(Sound, MusicOffStopsAtOnceAndOnWaitsForTheNextStartDelay) {
     EXPECT_TRUE(m.mnuSound.Checked);  // the other switch is not touched
 
     clock.advance(19000);
-    const std::vector<FakeServices::MusicCommand> played = {{"open", piece, -1},
-                                                            {"Play", piece, -1}};
+    const std::vector<FakeServices::MusicCommand> played = {{MMCommand::Open, piece, -1},
+                                                            {MMCommand::Play, piece, -1}};
     EXPECT_EQ(services.music, played);
 }
 

@@ -560,8 +560,8 @@ TEST_F(RunningLevel, QuitAnsweredYesSavesAndEnds) {
     EXPECT_EQ(ini("Music On"), "True");
     EXPECT_EQ(ini("Level 01"), "40");
     ASSERT_EQ(services.music.size(), 2u);
-    EXPECT_EQ(services.music[0].command, "stop");
-    EXPECT_EQ(services.music[1].command, "close");
+    EXPECT_EQ(services.music[0].command, MMCommand::Stop);
+    EXPECT_EQ(services.music[1].command, MMCommand::Close);
 }
 
 TEST_F(EndOfPlay, ShutdownSavesTheSwitchesAndABeatenBest) {

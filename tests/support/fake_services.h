@@ -6,12 +6,35 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "toolkit/services.h"
 #include "toolkit/timer.h"
+
+namespace rw {
+
+// A music command by its name in the message of a failed expectation.
+inline void PrintTo(MMCommand command, std::ostream* os) {
+    switch (command) {
+        case MMCommand::Open:
+            *os << "Open";
+            return;
+        case MMCommand::Play:
+            *os << "Play";
+            return;
+        case MMCommand::Stop:
+            *os << "Stop";
+            return;
+        case MMCommand::Close:
+            *os << "Close";
+            return;
+    }
+}
+
+}  // namespace rw
 
 namespace rw::test {
 
@@ -38,10 +61,14 @@ class FakeServices : public Services {
         std::int64_t openMs = 0;  // virtual time that passes while the dialog is open
     };
     struct MusicCommand {
-        std::string command;
+        MMCommand command;
         std::string fileName;
         std::int32_t from;
         bool operator==(const MusicCommand&) const = default;
+        friend void PrintTo(const MusicCommand& c, std::ostream* os) {
+            PrintTo(c.command, os);
+            *os << " \"" << c.fileName << "\" from " << c.from;
+        }
     };
 
     // Script and record.
@@ -111,7 +138,7 @@ class FakeServices : public Services {
         sounds.push_back(path);
         soundFlags.push_back(flags);
     }
-    void SequencerCommand(const std::string& command, const std::string& fileName,
+    void SequencerCommand(MMCommand command, const std::string& fileName,
                           std::int32_t from) override {
         music.push_back({command, fileName, from});
     }

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <initializer_list>
 
 #include "desktop/qt_services.h"
 
@@ -72,21 +73,11 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, [this] { form_.cmdOK.Click(); });
     connect(sysInfo_, &QPushButton::clicked, this, [this] { form_.cmdSysInfo.Click(); });
 
-    watch([this] { sync(); });
+    for (Control* control : std::initializer_list<Control*>{
+             &form_, &form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer,
+             &form_.cmdOK, &form_.cmdSysInfo})
+        watches_.push_back(control->watch([this] { sync(); }));
     sync();
-}
-
-AboutWindow::~AboutWindow() {
-    watch(nullptr);
-}
-
-void AboutWindow::watch(const std::function<void()>& onChange) {
-    form_.changed = onChange;
-    for (Label* label :
-         {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
-        label->changed = onChange;
-    form_.cmdOK.changed = onChange;
-    form_.cmdSysInfo.changed = onChange;
 }
 
 void AboutWindow::reject() {

@@ -42,14 +42,9 @@ HighWindow::HighWindow(frmHigh& form, QtServices& services, QWidget* owner)
         if (form_.Command1.Click) form_.Command1.Click();
         SurfaceWidget::flushAll();
     });
-    form_.changed = [this] { sync(); };
-    form_.Command1.changed = [this] { sync(); };
+    watch_ = form_.watch([this] { sync(); });
+    buttonWatch_ = form_.Command1.watch([this] { sync(); });
     sync();
-}
-
-HighWindow::~HighWindow() {
-    form_.changed = nullptr;
-    form_.Command1.changed = nullptr;
 }
 
 void HighWindow::sync() {

@@ -39,7 +39,7 @@ constexpr Font kButtonFont{90, false};
 }  // namespace
 
 MainWindow::MainWindow(frmMain& form, QtServices& services) : form_(form), services_(services) {
-    form_.changed = [this] { syncForm(); };
+    formWatch_ = form_.watch([this] { syncForm(); });
 }
 
 void MainWindow::build() {
@@ -62,7 +62,7 @@ void MainWindow::build() {
         auto* w = new SurfaceWidget(form_.Picture2(i).surface, board_);
         w->setCursor(Qt::ArrowCursor);
         pictures_.insert(i, w);
-        form_.Picture2(i).changed = [this, i] { syncPicture(i); };
+        controlWatches_.push_back(form_.Picture2(i).watch([this, i] { syncPicture(i); }));
         syncPicture(i);
     }
     if (SurfaceWidget* newGame = pictures_.value(1)) {
@@ -91,7 +91,7 @@ void MainWindow::build() {
         if (form_.Command1.Click) form_.Command1.Click();
         SurfaceWidget::flushAll();
     });
-    form_.Command1.changed = [this] { syncButton(); };
+    controlWatches_.push_back(form_.Command1.watch([this] { syncButton(); }));
     syncButton();
 
     for (MenuItem* top : form_.menuBar) {
@@ -106,13 +106,6 @@ void MainWindow::build() {
     for (int size : {16, 48, 64}) icon.addPixmap(PixmapOf(sprites::Emblem(size)));
     setWindowIcon(icon);
     syncForm();
-}
-
-MainWindow::~MainWindow() {
-    form_.changed = nullptr;
-    form_.Command1.changed = nullptr;
-    for (auto& [index, box] : form_.Picture2) box.changed = nullptr;
-    for (MenuItem* item : bound_) item->changed = nullptr;
 }
 
 void MainWindow::syncForm() {
@@ -184,13 +177,12 @@ void MainWindow::syncPlacement() {
 
 void MainWindow::bindMenu(MenuItem& item, QMenu* menu) {
     menus_.insert(&item, menu);
-    bound_.push_back(&item);
     auto sync = [&item, menu] {
         menu->setTitle(QString::fromStdString(item.Caption));
         menu->setEnabled(item.Enabled);
         menu->menuAction()->setVisible(item.Visible);
     };
-    item.changed = sync;
+    controlWatches_.push_back(item.watch(sync));
     sync();
 }
 
@@ -210,7 +202,6 @@ void MainWindow::addItems(QMenu* menu, MenuItem& parent) {
 }
 
 void MainWindow::bindAction(MenuItem& item, QAction* action) {
-    bound_.push_back(&item);
     if (!item.Shortcut.empty())
         action->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut)));
     QObject::connect(action, &QAction::triggered, [this, &item, action] {
@@ -219,7 +210,7 @@ void MainWindow::bindAction(MenuItem& item, QAction* action) {
         syncAction(item, action);
         SurfaceWidget::flushAll();
     });
-    item.changed = [this, &item, action] { syncAction(item, action); };
+    controlWatches_.push_back(item.watch([this, &item, action] { syncAction(item, action); }));
     syncAction(item, action);
 }
 

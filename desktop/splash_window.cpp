@@ -29,12 +29,8 @@ SplashWindow::SplashWindow(frmSplash& form, QtServices& services)
     // The shadow first, so the yellow caption lies on top of it.
     for (int index : {1, 0})
         if (form_.Label1.contains(index)) new LabelWidget(form_.Label1(index), services, this);
-    form_.changed = [this] { sync(); };
+    watch_ = form_.watch([this] { sync(); });
     sync();
-}
-
-SplashWindow::~SplashWindow() {
-    form_.changed = nullptr;
 }
 
 void SplashWindow::sync() {

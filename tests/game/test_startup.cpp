@@ -447,11 +447,12 @@ TEST_F(Startup, SplashWaitsForTheSetUpToEnd) {
         frmSplash& s = run->splash;
         if (c.clickInPass) services.doEventsActions.push_back([&] { s.Form_Click(); });
         bool mainShownEarly = false, splashShown = false, splashGoneEarly = false;
-        m.changed = [&] { mainShownEarly = mainShownEarly || (m.Visible && !m.Loaded()); };
-        s.changed = [&] {
+        const Subscription mainWatch =
+            m.watch([&] { mainShownEarly = mainShownEarly || (m.Visible && !m.Loaded()); });
+        const Subscription splashWatch = s.watch([&] {
             if (s.Visible) splashShown = true;
             splashGoneEarly = splashGoneEarly || (splashShown && !s.Visible && !m.Loaded());
-        };
+        });
         const std::int64_t started = clock.now();
         run->SubMain();
         EXPECT_TRUE(splashShown);
@@ -475,8 +476,6 @@ TEST_F(Startup, SplashWaitsForTheSetUpToEnd) {
         s.Visible = true;
         s.MainWindowLoaded();
         EXPECT_TRUE(s.Visible);
-        m.changed = nullptr;
-        s.changed = nullptr;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <initializer_list>
 
+#include "desktop/game_entry.h"
 #include "desktop/qt_services.h"
 
 namespace rw::qt {
@@ -58,7 +59,7 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     description_ = new QLabel(this);
     disclaimer_ = new QLabel(this);
     auto* link = new LinkLabel(this);
-    link->clicked = [this] { form_.Label1_Click(); };
+    link->clicked = [this] { EnterGame([this] { form_.Label1_Click(); }); };
     link_ = link;
     for (QLabel* label : {title_, description_, disclaimer_, link_}) {
         label->setTextFormat(Qt::PlainText);
@@ -70,8 +71,8 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     ok_ = new QPushButton(this);
     ok_->setDefault(true);
     sysInfo_ = new QPushButton(this);
-    connect(ok_, &QPushButton::clicked, this, [this] { form_.cmdOK.Click(); });
-    connect(sysInfo_, &QPushButton::clicked, this, [this] { form_.cmdSysInfo.Click(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { EnterGame(form_.cmdOK.Click); });
+    connect(sysInfo_, &QPushButton::clicked, this, [this] { EnterGame(form_.cmdSysInfo.Click); });
 
     for (Control* control : std::initializer_list<Control*>{
              &form_, &form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer,
@@ -81,7 +82,7 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
 }
 
 void AboutWindow::reject() {
-    form_.Form_Unload();
+    EnterGame([this] { form_.Form_Unload(); });
 }
 
 void AboutWindow::syncLabel(QLabel* widget, const Label& label) {

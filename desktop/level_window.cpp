@@ -8,9 +8,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "desktop/game_entry.h"
 #include "desktop/label_widget.h"
 #include "desktop/qt_services.h"
-#include "desktop/surface_widget.h"
 
 namespace rw::qt {
 
@@ -92,8 +92,7 @@ void LevelWindow::sync() {
 
 void LevelWindow::dismiss() {
     if (!form_.Visible) return;
-    form_.Form_Click();
-    SurfaceWidget::flushAll();
+    EnterGame([this] { form_.Form_Click(); });
 }
 
 void LevelWindow::paintEvent(QPaintEvent*) {

@@ -15,6 +15,7 @@
 
 #include "art/emblem.h"
 #include "art/sprites.h"
+#include "desktop/game_entry.h"
 #include "desktop/label_widget.h"
 #include "desktop/qt_services.h"
 #include "desktop/surface_widget.h"
@@ -53,8 +54,7 @@ void MainWindow::build() {
         if (!press) return;
         // Fractional positions: the game itself decides what lies between two cells.
         const QPointF at = board_->toDrawing(e->position());
-        form_.Form_MouseDown(ButtonCode(e), ShiftCode(e), at.x(), at.y());
-        SurfaceWidget::flushAll();
+        EnterGame([&] { form_.Form_MouseDown(ButtonCode(e), ShiftCode(e), at.x(), at.y()); });
     };
 
     for (int i = 0; i < kPictureCount; ++i) {
@@ -70,12 +70,13 @@ void MainWindow::build() {
             const int b = ButtonCode(e), s = ShiftCode(e);
             const QPointF at = newGame->toDrawing(e->position());
             const double x = at.x(), y = at.y();
-            if (press) {
-                form_.Picture2_MouseDown(1, b, s, x, y);
-            } else {
-                form_.Picture2_MouseUp(1, b, s, x, y);
-            }
-            SurfaceWidget::flushAll();
+            EnterGame([&] {
+                if (press) {
+                    form_.Picture2_MouseDown(1, b, s, x, y);
+                } else {
+                    form_.Picture2_MouseUp(1, b, s, x, y);
+                }
+            });
         };
     }
     // The labels sit on the top bar, placed relative to it.
@@ -88,8 +89,9 @@ void MainWindow::build() {
     // Tab reaches the button from the board, a click leaves the focus on the board.
     button_->setFocusPolicy(Qt::TabFocus);
     QObject::connect(button_, &QPushButton::clicked, [this] {
-        if (form_.Command1.Click) form_.Command1.Click();
-        SurfaceWidget::flushAll();
+        EnterGame([this] {
+            if (form_.Command1.Click) form_.Command1.Click();
+        });
     });
     controlWatches_.push_back(form_.Command1.watch([this] { syncButton(); }));
     syncButton();
@@ -123,7 +125,7 @@ void MainWindow::syncForm() {
             move(area.x() + (area.width() - width()) / 2,
                  area.y() + (area.height() - height()) / 2);
         }
-        SurfaceWidget::flushAll();
+        ShowGameChanges();
         show();
         raise();
         activateWindow();
@@ -205,10 +207,11 @@ void MainWindow::bindAction(MenuItem& item, QAction* action) {
     if (!item.Shortcut.empty())
         action->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut)));
     QObject::connect(action, &QAction::triggered, [this, &item, action] {
-        if (item.Click) item.Click();
+        EnterGame([&item] {
+            if (item.Click) item.Click();
+        });
         // The game's handler decides the check mark; undo whatever Qt toggled on its own.
         syncAction(item, action);
-        SurfaceWidget::flushAll();
     });
     controlWatches_.push_back(item.watch([this, &item, action] { syncAction(item, action); }));
     syncAction(item, action);

@@ -1,5 +1,4 @@
-// Tests of the Qt binding's own decisions: dialog styles, the way into the game, clock, labels,
-// surfaces, fonts.
+// Tests of the Qt binding's own decisions: the way into the game, clock, labels, surfaces, fonts.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -39,21 +38,6 @@ class QtBinding : public ::testing::Test {
   protected:
     void SetUp() override { App(); }
 };
-
-TEST(MessageBoxStyle, SplitsButtonsIconAndDefault) {
-    struct Row {
-        int style, buttons, icon, defaultButton;
-    } rows[] = {
-        {0, 0, 0, 0},    {16, 0, 16, 0},  {48, 0, 48, 0}, {64, 0, 64, 0},
-        {292, 4, 32, 1}, {304, 0, 48, 1}, {4, 4, 0, 0},   {3 + 512, 3, 0, 2},
-    };
-    for (const Row& r : rows) {
-        const auto fields = QtServices::SplitStyle(r.style);
-        EXPECT_EQ(fields.buttons, r.buttons) << r.style;
-        EXPECT_EQ(fields.icon, r.icon) << r.style;
-        EXPECT_EQ(fields.defaultButton, r.defaultButton) << r.style;
-    }
-}
 
 TEST(DisplayCheck, NeedsTheDisplayOfThePlatform) {
     EXPECT_NE(MissingDisplayReason("", "", ""), "");

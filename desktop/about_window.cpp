@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
+#include <initializer_list>
 
+#include "desktop/game_entry.h"
 #include "desktop/qt_services.h"
 
 namespace rw::qt {
@@ -57,7 +59,7 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     description_ = new QLabel(this);
     disclaimer_ = new QLabel(this);
     auto* link = new LinkLabel(this);
-    link->clicked = [this] { form_.Label1_Click(); };
+    link->clicked = [this] { EnterGame([this] { form_.Label1_Click(); }); };
     link_ = link;
     for (QLabel* label : {title_, description_, disclaimer_, link_}) {
         label->setTextFormat(Qt::PlainText);
@@ -69,28 +71,18 @@ AboutWindow::AboutWindow(frmAbout& form, QtServices& services, QWidget* parent)
     ok_ = new QPushButton(this);
     ok_->setDefault(true);
     sysInfo_ = new QPushButton(this);
-    connect(ok_, &QPushButton::clicked, this, [this] { form_.cmdOK.Click(); });
-    connect(sysInfo_, &QPushButton::clicked, this, [this] { form_.cmdSysInfo.Click(); });
+    connect(ok_, &QPushButton::clicked, this, [this] { EnterGame(form_.cmdOK.Click); });
+    connect(sysInfo_, &QPushButton::clicked, this, [this] { EnterGame(form_.cmdSysInfo.Click); });
 
-    watch([this] { sync(); });
+    for (Control* control : std::initializer_list<Control*>{
+             &form_, &form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer,
+             &form_.cmdOK, &form_.cmdSysInfo})
+        watches_.push_back(control->watch([this] { sync(); }));
     sync();
 }
 
-AboutWindow::~AboutWindow() {
-    watch(nullptr);
-}
-
-void AboutWindow::watch(const std::function<void()>& onChange) {
-    form_.changed = onChange;
-    for (Label* label :
-         {&form_.lblTitle, &form_.lblDescription, &form_.Label1, &form_.lblDisclaimer})
-        label->changed = onChange;
-    form_.cmdOK.changed = onChange;
-    form_.cmdSysInfo.changed = onChange;
-}
-
 void AboutWindow::reject() {
-    form_.Form_Unload();
+    EnterGame([this] { form_.Form_Unload(); });
 }
 
 void AboutWindow::syncLabel(QLabel* widget, const Label& label) {

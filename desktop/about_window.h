@@ -18,7 +18,6 @@ class QtServices;
 class AboutWindow : public QDialog {
   public:
     AboutWindow(frmAbout& form, QtServices& services, QWidget* parent = nullptr);
-    ~AboutWindow() override;
 
     // The web address label, for tests.
     QLabel* link() const { return link_; }
@@ -33,8 +32,6 @@ class AboutWindow : public QDialog {
 
   private:
     void sync();
-    // Sets the change hook of the form and of every control this window shows.
-    void watch(const std::function<void()>& onChange);
     void syncLabel(QLabel* widget, const Label& label);
     void syncButton(QPushButton* widget, const CommandButton& button);
 
@@ -47,6 +44,8 @@ class AboutWindow : public QDialog {
     std::vector<QLabel*> pictures_;
     QPushButton* ok_ = nullptr;
     QPushButton* sysInfo_ = nullptr;
+    // The form and every control this window shows.
+    std::vector<Subscription> watches_;
 };
 
 }  // namespace rw::qt

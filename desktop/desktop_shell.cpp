@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <QSettings>
 
+#include "desktop/game_entry.h"
 #include "desktop/main_window.h"
-#include "desktop/surface_widget.h"
 #include "desktop/window_rules.h"
 #include "game/auto_pause.h"
 #include "game/frm_main.h"
@@ -112,10 +112,10 @@ void DesktopShell::checkAway() {
             awayTimer_.start(step.waitMs);
             break;
         case AwayStep::Hold:
-            holding_ = HoldWhileAway(form_);
+            EnterGame([this] { holding_ = HoldWhileAway(form_); });
             break;
         case AwayStep::PauseNow:
-            if (AutoPause(form_)) SurfaceWidget::flushAll();
+            EnterGame([this] { AutoPause(form_); });
             break;
     }
 }
@@ -123,8 +123,7 @@ void DesktopShell::checkAway() {
 void DesktopShell::checkBack() {
     if (!holding_ || window_.isMinimized() || !window_.isVisible()) return;
     holding_ = false;
-    ShowHeldPause(form_);
-    SurfaceWidget::flushAll();
+    EnterGame([this] { ShowHeldPause(form_); });
 }
 
 void DesktopShell::saveGeometrySoon() {

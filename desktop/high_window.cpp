@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "desktop/game_entry.h"
 #include "desktop/label_widget.h"
 #include "desktop/qt_services.h"
-#include "desktop/surface_widget.h"
 
 namespace rw::qt {
 
@@ -39,17 +39,13 @@ HighWindow::HighWindow(frmHigh& form, QtServices& services, QWidget* owner)
     button_->setDefault(true);
     button_->setAutoDefault(true);
     QObject::connect(button_, &QPushButton::clicked, [this] {
-        if (form_.Command1.Click) form_.Command1.Click();
-        SurfaceWidget::flushAll();
+        EnterGame([this] {
+            if (form_.Command1.Click) form_.Command1.Click();
+        });
     });
-    form_.changed = [this] { sync(); };
-    form_.Command1.changed = [this] { sync(); };
+    watch_ = form_.watch([this] { sync(); });
+    buttonWatch_ = form_.Command1.watch([this] { sync(); });
     sync();
-}
-
-HighWindow::~HighWindow() {
-    form_.changed = nullptr;
-    form_.Command1.changed = nullptr;
 }
 
 void HighWindow::sync() {
@@ -89,14 +85,12 @@ void HighWindow::paintEvent(QPaintEvent*) {
 void HighWindow::closeEvent(QCloseEvent* event) {
     // The frame's close box unloads the window as the button does; the model hides it.
     event->ignore();
-    form_.Unload();
-    SurfaceWidget::flushAll();
+    EnterGame([this] { form_.Unload(); });
 }
 
 void HighWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        form_.Unload();
-        SurfaceWidget::flushAll();
+        EnterGame([this] { form_.Unload(); });
         return;
     }
     QWidget::keyPressEvent(event);

@@ -17,7 +17,6 @@ class LabelWidget;
 class HighWindow : public QWidget {
   public:
     HighWindow(frmHigh& form, QtServices& services, QWidget* owner);
-    ~HighWindow() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +30,7 @@ class HighWindow : public QWidget {
     QtServices& services_;
     QPushButton* button_ = nullptr;
     std::vector<LabelWidget*> labels_;
+    Subscription watch_, buttonWatch_;
 };
 
 }  // namespace rw::qt

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "board/colours.h"
+#include "desktop/game_entry.h"
 #include "desktop/surface_widget.h"
 #include "game/frm_main.h"
 
@@ -122,8 +123,7 @@ void KeyboardPlay::moveBy(int columns, int rows) {
 void KeyboardPlay::press(int shift) {
     show(true);
     const QPointF at = cursor_.centre();
-    form_.Form_MouseDown(1, shift, at.x(), at.y());
-    SurfaceWidget::flushAll();
+    EnterGame([&] { form_.Form_MouseDown(1, shift, at.x(), at.y()); });
 }
 
 void KeyboardPlay::show(bool shown) {

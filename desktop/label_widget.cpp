@@ -13,7 +13,7 @@ LabelWidget::LabelWidget(Label& label, QtServices& services, QWidget* parent)
     : QWidget(parent), label_(label), services_(services) {
     // The bar under the label shows through, and clicks go to the bar.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    label_.changed = [this] { sync(); };
+    watch_ = label_.watch([this] { sync(); });
     sync();
 }
 

@@ -12,7 +12,6 @@ class QtServices;
 class LabelWidget : public QWidget {
   public:
     LabelWidget(Label& label, QtServices& services, QWidget* parent);
-    ~LabelWidget() override { label_.changed = nullptr; }
     // Re-reads caption, place, size, colour and visibility from the model.
     void sync();
     const Label& label() const { return label_; }
@@ -30,6 +29,7 @@ class LabelWidget : public QWidget {
     Label& label_;
     QtServices& services_;
     double scale_ = 1.0;
+    Subscription watch_;
 };
 
 }  // namespace rw::qt

@@ -8,9 +8,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "desktop/game_entry.h"
 #include "desktop/label_widget.h"
 #include "desktop/qt_services.h"
-#include "desktop/surface_widget.h"
 
 namespace rw::qt {
 
@@ -26,9 +26,8 @@ class LevelWindow::Canvas : public QWidget {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
         setGeometry(kFramePx, kFramePx, kInterludePictureWidthPx, kInterludePictureHeightPx);
-        form_.Image1(3).changed = [this] { birdMoved(); };
+        birdWatch_ = form_.Image1(3).watch([this] { birdMoved(); });
     }
-    ~Canvas() override { form_.Image1(3).changed = nullptr; }
 
   protected:
     void paintEvent(QPaintEvent* event) override {
@@ -68,6 +67,7 @@ class LevelWindow::Canvas : public QWidget {
     frmLevel& form_;
     LevelWindow* window_;
     QRect shown_;
+    Subscription birdWatch_;
 };
 
 LevelWindow::LevelWindow(frmLevel& form, QtServices& services, QWidget* owner)
@@ -78,12 +78,8 @@ LevelWindow::LevelWindow(frmLevel& form, QtServices& services, QWidget* owner)
     canvas_->setCursor(Qt::CrossCursor);
     // The red number first, so the yellow one lies in front of it; then the password line.
     for (int index : {0, 2, 1}) new LabelWidget(form_.Label1(index), services, canvas_);
-    form_.changed = [this] { sync(); };
+    watch_ = form_.watch([this] { sync(); });
     sync();
-}
-
-LevelWindow::~LevelWindow() {
-    form_.changed = nullptr;
 }
 
 void LevelWindow::sync() {
@@ -96,8 +92,7 @@ void LevelWindow::sync() {
 
 void LevelWindow::dismiss() {
     if (!form_.Visible) return;
-    form_.Form_Click();
-    SurfaceWidget::flushAll();
+    EnterGame([this] { form_.Form_Click(); });
 }
 
 void LevelWindow::paintEvent(QPaintEvent*) {

@@ -15,7 +15,6 @@ class LevelWindow : public QWidget {
   public:
     // `owner` is the game window the interlude belongs to.
     LevelWindow(frmLevel& form, QtServices& services, QWidget* owner);
-    ~LevelWindow() override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -30,6 +29,7 @@ class LevelWindow : public QWidget {
     frmLevel& form_;
     QtServices& services_;
     Canvas* canvas_ = nullptr;
+    Subscription watch_;
 };
 
 }  // namespace rw::qt

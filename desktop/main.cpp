@@ -15,6 +15,7 @@
 #include "desktop/about_window.h"
 #include "desktop/command_line.h"
 #include "desktop/desktop_shell.h"
+#include "desktop/game_entry.h"
 #include "desktop/help_viewer.h"
 #include "desktop/high_window.h"
 #include "desktop/keyboard_cursor.h"
@@ -26,7 +27,6 @@
 #include "desktop/single_instance.h"
 #include "desktop/sound_loader.h"
 #include "desktop/splash_window.h"
-#include "desktop/surface_widget.h"
 #include "desktop/x11/display_check.h"
 #include "desktop/x11/early_splash.h"
 #include "desktop/x11/plain_images.h"
@@ -82,8 +82,7 @@ struct GameWindows {
           high(module.high, services, &main),
           about(module.main.aboutBox(), services, &main),
           help(main, services.windows(), [&module] {
-              module.main.mnuHelpContents_Click();
-              rw::qt::SurfaceWidget::flushAll();
+              rw::qt::EnterGame([&module] { module.main.mnuHelpContents_Click(); });
           }) {
         services.registerWindow(module.level, &level);
         services.registerWindow(module.high, &high);
@@ -91,7 +90,7 @@ struct GameWindows {
         services.menuFor = [this](rw::MenuItem& item) { return main.menuFor(item); };
         // Every way out runs the game's own shutdown: the close box, and the desktop ending the
         // program (a signal or the end of the session), which arrives through the event loop.
-        main.onClose = [&module] { module.main.Unload(); };
+        main.onClose = [&module] { rw::qt::EnterGame([&module] { module.main.Unload(); }); };
         // The help stands beside the game window; About is one of its modal windows.
         services.helpViewer = [this](const std::string& file, int command, const std::string& key) {
             help.open(QString::fromStdString(file), command, QString::fromStdString(key));
@@ -141,14 +140,14 @@ int main(int argc, char** argv) {
     // The sound module is loaded at the first sound call, which Form_Load makes once the splash
     // is on screen: its libraries, devices and sound server stay off the first frame's path.
     rw::qt::QtServices services(rw::qt::LoadAudioModule);
-    rw::qt::QtClock clock([] { rw::qt::SurfaceWidget::flushAll(); });
+    rw::qt::QtClock clock;
     rw::Module1 module(services, clock);
 
     // Only the splash is made before the first frame; the other windows are made once it is on
     // screen, before the main window loads, so they still see every change of its set-up.
     rw::qt::SplashWindow splash(module.splash, services);
     services.registerWindow(module.splash, &splash);
-    services.repaint = [] { rw::qt::SurfaceWidget::flushAll(); };
+    services.repaint = rw::qt::ShowGameChanges;
     std::unique_ptr<GameWindows> windows;
     // Every other window belongs to the game window; at start-up, a box belongs to the splash.
     services.windows().gameWindow = [&]() -> QWidget* {
@@ -161,20 +160,22 @@ int main(int argc, char** argv) {
         splash.bringToFront();
     };
 
-    module.SubMain([&] {
-        splash.waitUntilOnScreen();
-        // The splash window is on screen over the picture shown early, with the same pixels.
-        if (early) {
-            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-            early->close(x11 ? x11->connection() : nullptr);
-        }
-        windows = std::make_unique<GameWindows>(module, services);
+    rw::qt::EnterGame([&] {
+        module.SubMain([&] {
+            splash.waitUntilOnScreen();
+            // The splash window is on screen over the picture shown early, with the same pixels.
+            if (early) {
+                auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+                early->close(x11 ? x11->connection() : nullptr);
+            }
+            windows = std::make_unique<GameWindows>(module, services);
+        });
     });
     rw::qt::MainWindow& window = windows->main;
     // Only once the window has read its settings is there anything to save; until then an
     // ending signal simply ends the program.
     rw::qt::SessionEnd sessionEnd;
-    sessionEnd.onEnd = [&module] { module.main.Unload(); };
+    sessionEnd.onEnd = [&module] { rw::qt::EnterGame([&module] { module.main.Unload(); }); };
     // The main window's widgets are built while the splash is up, not before it shows.
     // Desktop-only choices (window place, Auto Pause) are kept in Qt's own settings.
     QSettings desktopSettings(QSettings::NativeFormat, QSettings::UserScope,
@@ -188,7 +189,6 @@ int main(int argc, char** argv) {
         window.setPlaced(shell->restoreGeometry());
         keyboard = std::make_unique<rw::qt::KeyboardPlay>(module.main, *window.board());
     });
-    rw::qt::SurfaceWidget::flushAll();
     QApplication::exec();
     // The loop only ends through the shutdown, which ends the program itself; should it end
     // any other way, the switches and the level's best score are still saved.

@@ -15,6 +15,7 @@
 
 #include "art/emblem.h"
 #include "art/sprites.h"
+#include "desktop/game_entry.h"
 #include "desktop/label_widget.h"
 #include "desktop/qt_services.h"
 #include "desktop/surface_widget.h"
@@ -39,7 +40,7 @@ constexpr Font kButtonFont{90, false};
 }  // namespace
 
 MainWindow::MainWindow(frmMain& form, QtServices& services) : form_(form), services_(services) {
-    form_.changed = [this] { syncForm(); };
+    formWatch_ = form_.watch([this] { syncForm(); });
 }
 
 void MainWindow::build() {
@@ -53,8 +54,7 @@ void MainWindow::build() {
         if (!press) return;
         // Fractional positions: the game itself decides what lies between two cells.
         const QPointF at = board_->toDrawing(e->position());
-        form_.Form_MouseDown(ButtonCode(e), ShiftCode(e), at.x(), at.y());
-        SurfaceWidget::flushAll();
+        EnterGame([&] { form_.Form_MouseDown(ButtonCode(e), ShiftCode(e), at.x(), at.y()); });
     };
 
     for (int i = 0; i < kPictureCount; ++i) {
@@ -62,7 +62,7 @@ void MainWindow::build() {
         auto* w = new SurfaceWidget(form_.Picture2(i).surface, board_);
         w->setCursor(Qt::ArrowCursor);
         pictures_.insert(i, w);
-        form_.Picture2(i).changed = [this, i] { syncPicture(i); };
+        controlWatches_.push_back(form_.Picture2(i).watch([this, i] { syncPicture(i); }));
         syncPicture(i);
     }
     if (SurfaceWidget* newGame = pictures_.value(1)) {
@@ -70,12 +70,13 @@ void MainWindow::build() {
             const int b = ButtonCode(e), s = ShiftCode(e);
             const QPointF at = newGame->toDrawing(e->position());
             const double x = at.x(), y = at.y();
-            if (press) {
-                form_.Picture2_MouseDown(1, b, s, x, y);
-            } else {
-                form_.Picture2_MouseUp(1, b, s, x, y);
-            }
-            SurfaceWidget::flushAll();
+            EnterGame([&] {
+                if (press) {
+                    form_.Picture2_MouseDown(1, b, s, x, y);
+                } else {
+                    form_.Picture2_MouseUp(1, b, s, x, y);
+                }
+            });
         };
     }
     // The labels sit on the top bar, placed relative to it.
@@ -88,10 +89,11 @@ void MainWindow::build() {
     // Tab reaches the button from the board, a click leaves the focus on the board.
     button_->setFocusPolicy(Qt::TabFocus);
     QObject::connect(button_, &QPushButton::clicked, [this] {
-        if (form_.Command1.Click) form_.Command1.Click();
-        SurfaceWidget::flushAll();
+        EnterGame([this] {
+            if (form_.Command1.Click) form_.Command1.Click();
+        });
     });
-    form_.Command1.changed = [this] { syncButton(); };
+    controlWatches_.push_back(form_.Command1.watch([this] { syncButton(); }));
     syncButton();
 
     for (MenuItem* top : form_.menuBar) {
@@ -106,13 +108,6 @@ void MainWindow::build() {
     for (int size : {16, 48, 64}) icon.addPixmap(PixmapOf(sprites::Emblem(size)));
     setWindowIcon(icon);
     syncForm();
-}
-
-MainWindow::~MainWindow() {
-    form_.changed = nullptr;
-    form_.Command1.changed = nullptr;
-    for (auto& [index, box] : form_.Picture2) box.changed = nullptr;
-    for (MenuItem* item : bound_) item->changed = nullptr;
 }
 
 void MainWindow::syncForm() {
@@ -130,7 +125,7 @@ void MainWindow::syncForm() {
             move(area.x() + (area.width() - width()) / 2,
                  area.y() + (area.height() - height()) / 2);
         }
-        SurfaceWidget::flushAll();
+        ShowGameChanges();
         show();
         raise();
         activateWindow();
@@ -184,13 +179,12 @@ void MainWindow::syncPlacement() {
 
 void MainWindow::bindMenu(MenuItem& item, QMenu* menu) {
     menus_.insert(&item, menu);
-    bound_.push_back(&item);
     auto sync = [&item, menu] {
         menu->setTitle(QString::fromStdString(item.Caption));
         menu->setEnabled(item.Enabled);
         menu->menuAction()->setVisible(item.Visible);
     };
-    item.changed = sync;
+    controlWatches_.push_back(item.watch(sync));
     sync();
 }
 
@@ -210,16 +204,16 @@ void MainWindow::addItems(QMenu* menu, MenuItem& parent) {
 }
 
 void MainWindow::bindAction(MenuItem& item, QAction* action) {
-    bound_.push_back(&item);
     if (!item.Shortcut.empty())
         action->setShortcut(QKeySequence(QString::fromStdString(item.Shortcut)));
     QObject::connect(action, &QAction::triggered, [this, &item, action] {
-        if (item.Click) item.Click();
+        EnterGame([&item] {
+            if (item.Click) item.Click();
+        });
         // The game's handler decides the check mark; undo whatever Qt toggled on its own.
         syncAction(item, action);
-        SurfaceWidget::flushAll();
     });
-    item.changed = [this, &item, action] { syncAction(item, action); };
+    controlWatches_.push_back(item.watch([this, &item, action] { syncAction(item, action); }));
     syncAction(item, action);
 }
 

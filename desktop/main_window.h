@@ -24,7 +24,6 @@ class MainWindow : public QMainWindow {
     // Watches the form at once, but builds its widgets only when first needed (shown, a menu
     // wanted, or build() at the first idle moment), so the splash is not kept waiting.
     MainWindow(frmMain& form, QtServices& services);
-    ~MainWindow() override;
     void build();
 
     // The shown menu of a model menu (for pop-ups), or null.
@@ -65,8 +64,10 @@ class MainWindow : public QMainWindow {
     std::vector<LabelWidget*> labels_;
     QPushButton* button_ = nullptr;
     QHash<const MenuItem*, QMenu*> menus_;
-    std::vector<MenuItem*> bound_;
     QHash<int, QPixmap> menuPictures_;
+    Subscription formWatch_;
+    // The pictures, the button and the menus, once built.
+    std::vector<Subscription> controlWatches_;
 };
 
 }  // namespace rw::qt

@@ -1,9 +1,11 @@
 // QtClock: form timers on QTimer, repeating and precise.
 #include "desktop/qt_clock.h"
 
+#include "desktop/game_entry.h"
+
 namespace rw::qt {
 
-QtClock::QtClock(std::function<void()> afterTick) : afterTick_(std::move(afterTick)) {}
+QtClock::QtClock() = default;
 
 QtClock::~QtClock() = default;
 
@@ -15,10 +17,7 @@ void QtClock::start(Timer& timer) {
         slot->setTimerType(Qt::PreciseTimer);
         slot->setSingleShot(false);
         Timer* t = &timer;
-        QObject::connect(slot.get(), &QTimer::timeout, [this, t] {
-            t->fire();
-            if (afterTick_) afterTick_();
-        });
+        QObject::connect(slot.get(), &QTimer::timeout, [t] { EnterGame([t] { t->fire(); }); });
     }
     // QTimer::start on a running timer restarts its count, as an Interval change must.
     slot->start(timer.Interval());

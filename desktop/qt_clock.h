@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QTimer>
-#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -10,22 +9,21 @@
 
 namespace rw::qt {
 
+// Each tick enters the game as every other event does (desktop/game_entry.h), so what the tick
+// drew reaches the screen.
 class QtClock : public Clock {
   public:
-    // `afterTick` runs after every handler, so what the tick drew reaches the screen.
-    explicit QtClock(std::function<void()> afterTick = {});
+    QtClock();
     ~QtClock() override;
 
     void start(Timer& timer) override;
     void stop(Timer& timer) override;
-    void setAfterTick(std::function<void()> afterTick) { afterTick_ = std::move(afterTick); }
 
     // How many toolkit timers are counting right now (an idle window has none).
     int activeCount() const;
 
   private:
     std::unordered_map<Timer*, std::unique_ptr<QTimer>> timers_;
-    std::function<void()> afterTick_;
 };
 
 }  // namespace rw::qt

@@ -83,6 +83,18 @@ void MakeRoomForTitle(QMessageBox& box) {
     buttons->setMinimumWidth(std::max(0, width - margins.left() - margins.right()));
 }
 
+// A message box's style code split into its fields.
+struct StyleFields {
+    int buttons;        // 0 OK, 1 OK Cancel, 2 Abort Retry Ignore, 3 Yes No Cancel, 4 Yes No,
+                        // 5 Retry Cancel
+    int icon;           // 0, 16, 32, 48, 64
+    int defaultButton;  // 0, 1, 2 (first, second, third)
+};
+
+StyleFields SplitStyle(int style) {
+    return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
+}
+
 // Closes a one-button box at the first key pressed: not on a modifier alone, and not on the
 // repeats of a key still held from before the box opened.
 class AnyKeyCloses : public QObject {
@@ -146,10 +158,6 @@ QtServices::~QtServices() {
 void QtServices::shutdownAudio() {
     // Only what was made is ended: the audio stack is not started just to stop it.
     if (audio_) audio_->shutdown();
-}
-
-QtServices::StyleFields QtServices::SplitStyle(int style) {
-    return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
 }
 
 int QtServices::MsgBox(const std::string& prompt, int style, const std::string& title) {

@@ -77,15 +77,6 @@ class QtServices : public Services {
     // Each window of the game tells which widget shows it, so ShowModal can find it.
     void registerWindow(const Form& form, QWidget* widget) { windows_.insert(&form, widget); }
 
-    // Message box style code split into its fields (exposed for tests).
-    struct StyleFields {
-        int buttons;  // 0 OK, 1 OK Cancel, 2 Abort Retry Ignore, 3 Yes No Cancel, 4 Yes No, 5 Retry
-                      // Cancel
-        int icon;     // 0, 16, 32, 48, 64
-        int defaultButton;  // 0, 1, 2 (first, second, third)
-    };
-    static StyleFields SplitStyle(int style);
-
     // The data folder: installed share folder, else the build tree's data, else the exe's own.
     static std::string ChooseAppPath(const std::string& exeDir, const std::string& buildDataDir);
 

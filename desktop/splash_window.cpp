@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "desktop/game_entry.h"
 #include "desktop/label_widget.h"
 #include "desktop/qt_services.h"
 #include "desktop/surface_widget.h"
@@ -23,18 +24,13 @@ SplashWindow::SplashWindow(frmSplash& form, QtServices& services)
     picture_->mouse = [this](bool press, QMouseEvent*) {
         // A click is a press and its release; the release ends it.
         if (press) return;
-        form_.Form_Click();
-        SurfaceWidget::flushAll();
+        EnterGame([this] { form_.Form_Click(); });
     };
     // The shadow first, so the yellow caption lies on top of it.
     for (int index : {1, 0})
         if (form_.Label1.contains(index)) new LabelWidget(form_.Label1(index), services, this);
-    form_.changed = [this] { sync(); };
+    watch_ = form_.watch([this] { sync(); });
     sync();
-}
-
-SplashWindow::~SplashWindow() {
-    form_.changed = nullptr;
 }
 
 void SplashWindow::sync() {
@@ -80,8 +76,7 @@ void SplashWindow::keyPressEvent(QKeyEvent* event) {
             break;
     }
     const QString text = event->text();
-    form_.Form_KeyPress(text.isEmpty() ? 0 : text.at(0).unicode());
-    SurfaceWidget::flushAll();
+    EnterGame([&] { form_.Form_KeyPress(text.isEmpty() ? 0 : text.at(0).unicode()); });
 }
 
 }  // namespace rw::qt

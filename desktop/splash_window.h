@@ -13,7 +13,6 @@ class SurfaceWidget;
 class SplashWindow : public QWidget {
   public:
     SplashWindow(frmSplash& form, QtServices& services);
-    ~SplashWindow() override;
     void bringToFront();
     // Returns once the window system has shown the splash (and it has painted), or after a
     // fifth of a second: what is made after it stays off the first frame's path.
@@ -28,6 +27,7 @@ class SplashWindow : public QWidget {
     frmSplash& form_;
     QtServices& services_;
     SurfaceWidget* picture_ = nullptr;
+    Subscription watch_;
 };
 
 }  // namespace rw::qt

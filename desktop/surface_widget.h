@@ -17,7 +17,8 @@ class SurfaceWidget : public QWidget {
     SurfaceWidget(Surface& surface, QWidget* parent = nullptr);
     ~SurfaceWidget() override;
 
-    // Sends every shown surface's changed part to the screen; run after each game event.
+    // Sends every shown surface's changed part to the screen; the game's entry runs it after
+    // each game event (desktop/game_entry.h).
     static void flushAll();
 
     // 0 none, 1 a sunken single line around the picture (a pressed button).

@@ -28,7 +28,6 @@ frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& leve
     FillColor = kNavy;
     setUpControls();
     setUpMenus();
-    setUpHelp();
     Timer1.handler = [this] { Timer1_Timer(); };
     Timer2.handler = [this] { Timer2_Timer(); };
     Timer3.handler = [this] { Timer3_Timer(); };
@@ -99,10 +98,7 @@ void frmMain::setUpMenus() {
     mnuDiffEMH.add(1).Caption = "&Easy";
     mnuDiffEMH.add(2).Caption = "&Medium";
     mnuDiffEMH.add(3).Caption = "&Hard";
-    for (int i = 1; i <= 3; ++i) {
-        mnuDiffEMH(i).Click = [this, i] { mnuDiffEMH_Click(i); };
-        mnuDiff.items.push_back(&mnuDiffEMH(i));
-    }
+    for (int i = 1; i <= 3; ++i) mnuDiff.items.push_back(&mnuDiffEMH(i));
     for (int level : {1, 5, 9, 13, 17, 20, 23, 26, 29, 32, 35, 38}) {
         MenuItem& item = mnuLevelChoice.add(level);
         item.Caption = "Giving Level " + std::to_string(level);
@@ -110,11 +106,7 @@ void frmMain::setUpMenus() {
     }
     mnuLevelChoice.add(39).Caption = "-";
     mnuLevelChoice.add(40).Caption = "Bonus Practice";
-    for (auto& [index, item] : mnuLevelChoice) {
-        const int i = index;
-        if (!item.isSeparator()) item.Click = [this, i] { mnuLevelChoice_Click(i); };
-        mnuLevel.items.push_back(&item);
-    }
+    for (auto& [index, item] : mnuLevelChoice) mnuLevel.items.push_back(&item);
 
     mnuGame.items = {&mnuNewGame,     &mnuPause, &mnuL2,  &mnuTopScores,
                      &mnuResetScores, &mnuL1,    &mnuQuit};
@@ -123,11 +115,40 @@ void frmMain::setUpMenus() {
                      &mnuHelpHow, &mnuHelpBar1,     &mnuAbout};
     menuBar = {&mnuGame, &mnuOptions, &mnuLevel, &mnuHelp};
 
-    mnuNewGame.Click = [this] { mnuNewGame_Click(); };
-    mnuSound.Click = [this] { mnuSound_Click(); };
-    mnuMusic.Click = [this] { mnuMusic_Click(); };
-    mnuVol.Click = [this] { mnuVol_Click(); };
-    mnuSing.Click = [this] { mnuSing_Click(); };
+    // Every command of the menus and the handler its Click runs, in one place.
+    const struct {
+        MenuItem& item;
+        void (frmMain::*click)();
+    } commands[] = {
+        {mnuNewGame, &frmMain::mnuNewGame_Click},
+        {mnuPause, &frmMain::mnuPause_Click},
+        {mnuTopScores, &frmMain::mnuTopScores_Click},
+        {mnuResetScores, &frmMain::mnuResetScores_Click},
+        {mnuQuit, &frmMain::mnuQuit_Click},
+        {mnuSound, &frmMain::mnuSound_Click},
+        {mnuMusic, &frmMain::mnuMusic_Click},
+        {mnuVol, &frmMain::mnuVol_Click},
+        {mnuOptionsWeb, &frmMain::mnuOptionsWeb_Click},
+        {mnuSing, &frmMain::mnuSing_Click},
+        {mnuHelpContents, &frmMain::mnuHelpContents_Click},
+        {mnuHelpSearch, &frmMain::mnuHelpSearch_Click},
+        {mnuHelpHow, &frmMain::mnuHelpHow_Click},
+        {mnuAbout, &frmMain::mnuAbout_Click},
+    };
+    for (const auto& command : commands)
+        command.item.Click = [this, click = command.click] { (this->*click)(); };
+    // The numbered items pass their index, as their handlers expect; a separator runs nothing.
+    const struct {
+        ControlArray<MenuItem>& items;
+        void (frmMain::*click)(int);
+    } numbered[] = {
+        {mnuDiffEMH, &frmMain::mnuDiffEMH_Click},
+        {mnuLevelChoice, &frmMain::mnuLevelChoice_Click},
+    };
+    for (const auto& array : numbered)
+        for (auto& [index, item] : array.items)
+            if (!item.isSeparator())
+                item.Click = [this, click = array.click, i = index] { (this->*click)(i); };
 }
 
 void frmMain::addScore(std::int32_t points) {

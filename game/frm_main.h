@@ -267,7 +267,6 @@ class frmMain : public Control {
     StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied
 
     // Help, About and the web launcher.
-    void setUpHelp();
     void openHelp(int command);
     frmAbout aboutBox_{services_, ini_, Caption};  // after services_ and ini_: it uses both
 };

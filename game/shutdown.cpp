@@ -10,10 +10,6 @@ namespace rw {
 void frmMain::attach(frmSplash& splash, frmHigh& high) {
     frmSplash_ = &splash;
     frmHigh_ = &high;
-    mnuPause.Click = [this] { mnuPause_Click(); };
-    mnuTopScores.Click = [this] { mnuTopScores_Click(); };
-    mnuResetScores.Click = [this] { mnuResetScores_Click(); };
-    mnuQuit.Click = [this] { mnuQuit_Click(); };
 }
 
 void frmMain::mnuPause_Click() {

@@ -10,14 +10,6 @@ constexpr const char* kNoHelp =
     "Unable to display Help Contents. there is no Help associated with this project.";
 }  // namespace
 
-void frmMain::setUpHelp() {
-    mnuHelpContents.Click = [this] { mnuHelpContents_Click(); };
-    mnuHelpSearch.Click = [this] { mnuHelpSearch_Click(); };
-    mnuHelpHow.Click = [this] { mnuHelpHow_Click(); };
-    mnuOptionsWeb.Click = [this] { mnuOptionsWeb_Click(); };
-    mnuAbout.Click = [this] { mnuAbout_Click(); };
-}
-
 void frmMain::openHelp(int command) {
     const std::string file = services_.HelpFile();
     if (file.empty()) {

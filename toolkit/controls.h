@@ -13,14 +13,56 @@
 
 namespace rw {
 
+class Control;
+
+// A view's watch on a control, held by the view: while it lives, the control's changes reach
+// the view, and it ends with the view, so a view that is gone is never called.
+class Subscription {
+  public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept
+        : control_(std::exchange(other.control_, nullptr)), id_(other.id_) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            end();
+            control_ = std::exchange(other.control_, nullptr);
+            id_ = other.id_;
+        }
+        return *this;
+    }
+    ~Subscription() { end(); }
+    // Stops watching now (a watch that another has since taken over is left alone).
+    void end();
+
+  private:
+    friend class Control;
+    Subscription(Control* control, std::uint64_t id) : control_(control), id_(id) {}
+    Control* control_ = nullptr;
+    std::uint64_t id_ = 0;
+};
+
 // A control tells its view that something about it changed; the view re-reads what it needs.
 class Control {
   public:
-    std::function<void()> changed;  // set by the view; may be empty
-    void notify() const {
-        if (changed) changed();
+    // One view watches a control: a later watch takes over from the one before.
+    [[nodiscard]] Subscription watch(std::function<void()> onChange) {
+        changed_ = std::move(onChange);
+        return Subscription(this, ++watches_);
     }
+    void notify() const {
+        if (changed_) changed_();
+    }
+
+  private:
+    friend class Subscription;
+    std::function<void()> changed_;
+    std::uint64_t watches_ = 0;  // how many watches have begun: the newest one's number
 };
+
+inline void Subscription::end() {
+    if (control_ && control_->watches_ == id_) control_->changed_ = nullptr;
+    control_ = nullptr;
+}
 
 // A control property: reads like the plain value, and an assignment tells the owning control.
 template <class T>

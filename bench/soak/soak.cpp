@@ -196,7 +196,7 @@ class Soak {
         program_->splash.Form_Click();
         frmMain& m = program_->main;
         collectColours(m);
-        m.Label1(3).changed = [this] { scoreShown(); };
+        const Subscription scoreWatch = m.Label1(3).watch([this] { scoreShown(); });
         lastScore_ = m.score;
         for (long level = 0; level < options_.levels; ++level) {
             levelIndex_ = level;

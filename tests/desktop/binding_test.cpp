@@ -1,4 +1,4 @@
-// Tests of the Qt binding's own decisions: dialog styles, clock, labels, surfaces, fonts.
+// Tests of the Qt binding's own decisions: the way into the game, clock, labels, surfaces, fonts.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,8 +10,10 @@
 #include <QImage>
 #include <QLocalServer>
 #include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,21 +38,6 @@ class QtBinding : public ::testing::Test {
   protected:
     void SetUp() override { App(); }
 };
-
-TEST(MessageBoxStyle, SplitsButtonsIconAndDefault) {
-    struct Row {
-        int style, buttons, icon, defaultButton;
-    } rows[] = {
-        {0, 0, 0, 0},    {16, 0, 16, 0},  {48, 0, 48, 0}, {64, 0, 64, 0},
-        {292, 4, 32, 1}, {304, 0, 48, 1}, {4, 4, 0, 0},   {3 + 512, 3, 0, 2},
-    };
-    for (const Row& r : rows) {
-        const auto fields = QtServices::SplitStyle(r.style);
-        EXPECT_EQ(fields.buttons, r.buttons) << r.style;
-        EXPECT_EQ(fields.icon, r.icon) << r.style;
-        EXPECT_EQ(fields.defaultButton, r.defaultButton) << r.style;
-    }
-}
 
 TEST(DisplayCheck, NeedsTheDisplayOfThePlatform) {
     EXPECT_NE(MissingDisplayReason("", "", ""), "");
@@ -157,12 +144,17 @@ TEST(LabelPlacement, RightAlignedTextTooWideStartsLeftOfTheBox) {
     EXPECT_EQ(LabelWidget::TextLeft(Align::Center, 56, 30), 13);
 }
 
-TEST_F(QtBinding, ClockTicksRepeatAndStopAndRunTheFlushHook) {
-    int flushes = 0;
-    QtClock clock([&] { ++flushes; });
+// A tick enters the game as every event does: what it drew is sent to the screen before the
+// next event is handled.
+TEST_F(QtBinding, ClockTicksRepeatAndStopAndShowWhatEachTickDrew) {
+    QtClock clock;
+    Surface picture(20, 10, RGB(0, 0, 0));
+    SurfaceWidget shown(picture);
     Timer timer(clock, 15);
-    int ticks = 0;
+    int ticks = 0, unshown = 0;
     timer.handler = [&] {
+        if (!picture.dirty().empty()) ++unshown;
+        picture.PSet(ticks, 0, RGB(255, 255, 255));
         if (++ticks == 3) timer.setEnabled(false);
     };
     timer.setEnabled(true);
@@ -172,7 +164,8 @@ TEST_F(QtBinding, ClockTicksRepeatAndStopAndRunTheFlushHook) {
     while (ticks < 3 && waited.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     EXPECT_EQ(ticks, 3);
-    EXPECT_EQ(flushes, 3);
+    EXPECT_EQ(unshown, 0);
+    EXPECT_TRUE(picture.dirty().empty());  // the last tick's pixel too
     EXPECT_EQ(clock.activeCount(), 0);
     QTest::qWait(60);  // a stopped timer stays stopped
     EXPECT_EQ(ticks, 3);
@@ -395,6 +388,40 @@ TEST_F(QtBinding, MenuItemsFollowTheGameAndQtNeverKeepsItsOwnCheckMark) {
     const QWidget* button = window.board()->childAt(9 + 25, 33 + 25);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->geometry(), QRect(9, 33, 50, 50));
+}
+
+// However the player reaches into the game from its window, what the game has drawn is sent to
+// the screen before the event is done, never left for some later event to show.
+TEST_F(QtBinding, EveryWayIntoTheGameFromItsWindowShowsWhatTheGameDrew) {
+    TestForms t;
+    ASSERT_TRUE(t.config.isValid());
+    MainWindow window(t.form, t.services);
+    window.build();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QAction* sound = ActionNamed(window.menuFor(t.form.mnuOptions), QStringLiteral("&Sound"));
+    ASSERT_NE(sound, nullptr);
+    auto* speed = window.findChild<QPushButton*>();
+    ASSERT_NE(speed, nullptr);
+    t.form.Command1.Click = [] {};  // no level runs to speed up
+    t.form.Command1.Enabled = true;
+    SurfaceWidget* board = window.board();
+    const QPoint onBoard = board->coverOf(QRect(300, 200, 1, 1)).center();
+    const struct {
+        const char* what;
+        std::function<void()> enter;
+    } entries[] = {
+        {"a menu command", [&] { sound->trigger(); }},
+        {"the >>> button", [&] { speed->click(); }},
+        {"a press on the board", [&] { QTest::mousePress(board, Qt::LeftButton, {}, onBoard); }},
+    };
+    for (const auto& entry : entries) {
+        // Drawn by the game, and not shown yet.
+        t.form.surface.PSet(1, 1, RGB(255, 0, 0));
+        ASSERT_FALSE(t.form.surface.dirty().empty());
+        entry.enter();
+        EXPECT_TRUE(t.form.surface.dirty().empty()) << entry.what;
+    }
 }
 
 // A game window shown modally holds its caller until the window is hidden, while timers of the

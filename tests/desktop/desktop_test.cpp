@@ -472,6 +472,7 @@ TEST_F(ScaledBoard, KeysMoveTheCursorAndLayAPieceAtItsCell) {
     QTest::keyClick(&board, Qt::Key_Space);
     // The next piece of the queue now lies in that cell: its raised bevel's white corner.
     EXPECT_EQ(form.surface.Point(cell.left(), cell.top()), kBevelWhite);
+    EXPECT_TRUE(form.surface.dirty().empty()) << "the piece laid by a key waits to be shown";
     EXPECT_TRUE(form.Timer1.Enabled());  // the queue scrolls, as after a click
     // No other cell changed.
     int changedOutside = 0;

@@ -1,6 +1,6 @@
 // Tests of the Qt side of the end of play: the Top Ten window, the game over holding the game
-// window, the answers of dismissed boxes, any key closing a one-button box, boxes as wide as their
-// titles, and signals turned into one call on the event loop.
+// window, the box each style shows, the answers of dismissed boxes, any key closing a one-button
+// box, boxes as wide as their titles, and signals turned into one call on the event loop.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -208,6 +208,53 @@ TEST_F(EndOfPlayBinding, TheBannerAndTheTopTenWindowBlockTheGameWindow) {
     EXPECT_EQ(main.Label1(2).Caption.get(), "00");
     EXPECT_EQ(ini.ReadIni(kIniFile, kGameSection, "Player 1"), "Robin");
     EXPECT_EQ(ini.ReadIni(kIniFile, kGameSection, "Score 1"), "120");
+}
+
+// The box the player sees for each style the game asks for: its buttons, its icon, and the
+// button that Return presses.
+TEST_F(EndOfPlayBinding, ABoxShowsTheButtonsIconAndDefaultOfItsStyle) {
+    using Box = QMessageBox;
+    const struct {
+        const char* what;
+        int style;
+        Box::StandardButtons buttons;
+        Box::Icon icon;
+        Box::StandardButton defaultButton;
+    } rows[] = {
+        {"no sound card", mb::OK, Box::Ok, Box::NoIcon, Box::Ok},
+        {"no web browser", mb::Critical, Box::Ok, Box::Critical, Box::Ok},
+        {"pause", mb::Exclamation, Box::Ok, Box::Warning, Box::Ok},
+        {"sing along", mb::OK | mb::Information, Box::Ok, Box::Information, Box::Ok},
+        {"quit", mb::YesNo | mb::Question | mb::DefaultButton2, Box::Yes | Box::No, Box::Question,
+         Box::No},
+        {"plain question", mb::YesNo, Box::Yes | Box::No, Box::NoIcon, Box::Yes},
+        {"second default of one button", mb::Exclamation | mb::DefaultButton2, Box::Ok,
+         Box::Warning, Box::Ok},
+        {"third default of three", 3 + 2 * mb::DefaultButton2, Box::Yes | Box::No | Box::Cancel,
+         Box::NoIcon, Box::Cancel},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        bool seen = false;
+        Box::StandardButtons buttons;
+        Box::Icon icon = Box::NoIcon;
+        bool returnPressesTheDefault = false;
+        WhenModalOpens([&](QWidget* open) {
+            if (auto* box = qobject_cast<QMessageBox*>(open)) {
+                seen = true;
+                buttons = box->standardButtons();
+                icon = box->icon();
+                QAbstractButton* wanted = box->button(row.defaultButton);
+                returnPressesTheDefault = wanted && box->defaultButton() == wanted;
+            }
+            open->close();
+        });
+        services.MsgBox(row.what, row.style, "t");
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(buttons, row.buttons);
+        EXPECT_EQ(icon, row.icon);
+        EXPECT_TRUE(returnPressesTheDefault);
+    }
 }
 
 TEST_F(EndOfPlayBinding, AQuestionDismissedWithoutAnAnswerIsNo) {

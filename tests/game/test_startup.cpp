@@ -2,13 +2,16 @@
 // status bar it paints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "board/colours.h"
+#include "game/companions.h"
 #include "game/module1.h"
 #include "support/fake_services.h"
 #include "support/game_fixture.h"
@@ -142,73 +145,193 @@ TEST_F(Startup, WithoutASoundDeviceBothSwitchesAreOffForTheRun) {
 
 // ---- Menus --------------------------------------------------------------------------------
 
-TEST_F(Startup, MenusCarryTheirCaptionsKeysAndPictures) {
-    frmMain& m = start();
-    const struct {
-        int menu, position;
-        const char* caption;
-        const char* key;
-        int picture;
-    } items[] = {
-        {0, 0, "&New Game", "F2", 12},
-        {0, 1, "&Pause", "F3", 1},
-        {0, 2, "-", "", 0},
-        {0, 3, "&Top Scores", "F4", 2},
-        {0, 4, "&Reset Top Scores", "", 8},
-        {0, 5, "-", "", 0},
-        {0, 6, "&Quit", "", 3},
-        {1, 0, "&Sound", "F5", 4},
-        {1, 1, "&Music", "F6", 6},
-        {1, 2, "&Volume Control", "F7", 0},
-        {1, 3, "&Difficulty", "", 0},
-        {1, 4, "-", "", 0},
-        {1, 5, "&Vendel Games Web", "F8", 9},
-        {3, 0, "Sing Along...", "F9", 6},
-        {3, 1, "&Contents", "", 10},
-        {3, 2, "&Search For Help On...", "", 11},
-        {3, 3, "&How to Use Help...", "", 10},
-        {3, 4, "-", "", 0},
-        {3, 5, "&About Rillowen...", "F12", 12},
+// What one click on a menu item did, in a program of its own.
+struct MenuClick {
+    std::vector<FakeServices::Dialog> dialogs;
+    std::vector<int> helps;            // the help viewer's commands
+    std::vector<std::string> windows;  // windows shown modally: "About", "Top Ten"
+    std::vector<std::vector<std::string>> started;
+    bool sound = false, music = false;
+    int difficulty = 0;  // the one checked difficulty, -1 when not exactly one is checked
+    std::string startLevelSetting;
+    std::string level;       // the level number on the top bar
+    bool levelRuns = false;  // a level has been set up and waits for its water
+    bool bonus = false;
+    bool ended = false;  // the program ended
+};
+
+// Where a menu item is: its menu on the bar, then its place in each menu down to it.
+using MenuPath = std::vector<std::size_t>;
+
+MenuItem& ItemAt(frmMain& m, const MenuPath& path) {
+    MenuItem* item = m.menuBar.at(path[0]);
+    for (std::size_t i = 1; i < path.size(); ++i) item = item->items.at(path[i]);
+    return *item;
+}
+
+// Every item under `menu` that runs a command: not a separator, not a submenu.
+void CommandsUnder(const MenuItem& menu, MenuPath path, std::vector<MenuPath>& found) {
+    for (std::size_t i = 0; i < menu.items.size(); ++i) {
+        const MenuItem& item = *menu.items[i];
+        path.push_back(i);
+        if (!item.items.empty()) {
+            CommandsUnder(item, path, found);
+        } else if (!item.isSeparator()) {
+            found.push_back(path);
+        }
+        path.pop_back();
+    }
+}
+
+// Clicks the item at `path` through the model, in a program started afresh on empty settings
+// with a volume control installed. With `bonusChosen` the Start Level menu has Bonus Practice
+// chosen instead of level 1.
+MenuClick ClickMenuItem(const MenuPath& path, bool bonusChosen) {
+    ScratchFolder folder;
+    VirtualClock clock;
+    FakeServices services(&clock);
+    services.settingsFolder = folder.path();
+    services.installedPrograms = {"pavucontrol"};
+    Module1 program(services, clock);
+    program.SubMain();
+    program.splash.Form_Click();
+    frmMain& m = program.main;
+    if (bonusChosen) {
+        m.mnuLevelChoice(1).Checked = false;
+        m.mnuLevelChoice(40).Checked = true;
+    }
+    services.dialogs.clear();
+    services.modals.clear();
+    MenuClick seen;
+    MenuItem& item = ItemAt(m, path);
+    try {
+        if (item.Click) item.Click();
+    } catch (const ProgramEnded&) {
+        seen.ended = true;
+    }
+    seen.dialogs = services.dialogs;
+    for (const auto& help : services.helps) seen.helps.push_back(help.command);
+    for (const Control* shown : services.modals)
+        seen.windows.push_back(shown == &m.aboutBox()   ? "About"
+                               : shown == &program.high ? "Top Ten"
+                                                        : "another");
+    seen.started = services.started;
+    seen.sound = m.mnuSound.Checked;
+    seen.music = m.mnuMusic.Checked;
+    int checked = 0;
+    for (int i = 1; i <= 3; ++i)
+        if (m.mnuDiffEMH(i).Checked) seen.difficulty = ++checked == 1 ? i : -1;
+    seen.startLevelSetting = program.ini.ReadIni(kIniFile, kGameSection, "Start Level");
+    seen.level = m.Label1(2).Caption;
+    seen.levelRuns = m.Command1.Enabled;
+    seen.bonus = m.slideMode != False;
+    return seen;
+}
+
+// Every command on the menu bar reaches its own handler: each item is clicked through the model
+// and known by what its handler does, with level 1 chosen and again with Bonus Practice chosen
+// (New Game starts whichever is chosen). Each item carries the key the help pages give it.
+TEST_F(Startup, EveryMenuCommandRunsItsOwnHandler) {
+    using Effect = std::function<bool(const MenuClick&, const MenuClick&)>;
+    auto both = [](std::function<bool(const MenuClick&)> test) -> Effect {
+        return [test](const MenuClick& a, const MenuClick& b) { return test(a) && test(b); };
     };
-    ASSERT_EQ(m.menuBar.size(), 4u);
-    const char* bar[] = {"&Game", "&Options", "&Start Level", "&Help"};
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(m.menuBar[static_cast<std::size_t>(i)]->Caption.get(), bar[i]);
-    EXPECT_EQ(m.menuBar[0]->items.size(), 7u);
-    EXPECT_EQ(m.menuBar[1]->items.size(), 6u);
-    EXPECT_EQ(m.menuBar[3]->items.size(), 6u);
-    for (const auto& it : items) {
-        const auto& menu = m.menuBar[static_cast<std::size_t>(it.menu)]->items;
-        ASSERT_LT(static_cast<std::size_t>(it.position), menu.size());
-        const MenuItem& item = *menu[static_cast<std::size_t>(it.position)];
-        EXPECT_EQ(item.Caption.get(), it.caption) << it.menu << "/" << it.position;
-        EXPECT_EQ(item.Shortcut, it.key) << it.caption;
-        EXPECT_EQ(item.PictureIndex.get(), it.picture) << it.caption;
+    auto oneBox = [](const MenuClick& c, const std::string& begins) {
+        return c.dialogs.size() == 1 && c.dialogs[0].kind == "MsgBox" &&
+               c.dialogs[0].prompt.rfind(begins, 0) == 0;
+    };
+    auto boxTitled = [](const MenuClick& c, const std::string& title) {
+        return c.dialogs.size() == 1 && c.dialogs[0].kind == "MsgBox" &&
+               c.dialogs[0].title == title;
+    };
+    auto starts = [](const MenuClick& c, const std::string& level, bool bonus) {
+        return c.dialogs.empty() && c.levelRuns && c.level == level && c.bonus == bonus;
+    };
+    auto opensHelp = [&](int command) {
+        return both([command](const MenuClick& c) { return c.helps == std::vector<int>{command}; });
+    };
+    auto setsDifficulty = [&](int index) {
+        return both([index](const MenuClick& c) {
+            return c.difficulty == index && c.startLevelSetting == std::to_string(index);
+        });
+    };
+    const std::vector<std::string> topTen{"Top Ten"};
+    struct Row {
+        std::string caption;
+        std::string key;
+        Effect did;
+    };
+    std::vector<Row> rows = {
+        {"&New Game", "F2",
+         [&](const MenuClick& a, const MenuClick& b) {
+             return starts(a, "01", false) && starts(b, "00", true);
+         }},
+        {"&Pause", "F3", both([&](const MenuClick& c) { return oneBox(c, "GAME PAUSED"); })},
+        {"&Top Scores", "F4",
+         both([&](const MenuClick& c) { return c.dialogs.empty() && c.windows == topTen; })},
+        {"&Reset Top Scores", "", both([&](const MenuClick& c) {
+             return oneBox(c, "Are you sure you want to reset") && c.windows == topTen;
+         })},
+        {"&Quit", "", both([&](const MenuClick& c) {
+             return oneBox(c, "Do you really want to Quit?") && c.ended;
+         })},
+        {"&Sound", "F5", both([](const MenuClick& c) { return !c.sound && c.music; })},
+        {"&Music", "F6", both([](const MenuClick& c) { return c.sound && !c.music; })},
+        {"&Volume Control", "F7", both([](const MenuClick& c) {
+             return c.started == std::vector<std::vector<std::string>>{{"/usr/bin/pavucontrol"}};
+         })},
+        {"&Easy", "", setsDifficulty(1)},
+        {"&Medium", "", setsDifficulty(2)},
+        {"&Hard", "", setsDifficulty(3)},
+        {"&Vendel Games Web", "F8",
+         both([&](const MenuClick& c) { return boxTitled(c, kWebBrowserTitle); })},
+        {"Giving Level 1", "", both([&](const MenuClick& c) { return starts(c, "01", false); })},
+        {"Bonus Practice", "", both([&](const MenuClick& c) { return starts(c, "00", true); })},
+        {"Sing Along...", "F9",
+         both([&](const MenuClick& c) { return boxTitled(c, "Sing Along with ''Rillowen''"); })},
+        // F1, which the help gives the contents, is the desktop's own key beside the menus.
+        {"&Contents", "", opensHelp(kHelpContents)},
+        {"&Search For Help On...", "", opensHelp(kHelpPartialKey)},
+        {"&How to Use Help...", "", opensHelp(kHelpOnHelp)},
+        {"&About Rillowen...", "F12", both([](const MenuClick& c) {
+             return c.dialogs.empty() && c.windows.size() == 1 && c.windows[0] == "About";
+         })},
+    };
+    // Every later Giving Level asks for its own password before anything starts.
+    for (int level : {5, 9, 13, 17, 20, 23, 26, 29, 32, 35, 38}) {
+        const std::string asked = "Enter Level " + std::to_string(level) + "'s Password";
+        rows.push_back(
+            {"Giving Level " + std::to_string(level), "", both([asked](const MenuClick& c) {
+                 return c.dialogs.size() == 1 && c.dialogs[0].kind == "InputBox" &&
+                        c.dialogs[0].prompt.find(asked) != std::string::npos && !c.levelRuns;
+             })});
     }
 
-    const char* difficulty[] = {"&Easy", "&Medium", "&Hard"};
-    ASSERT_EQ(m.mnuDiff.items.size(), 3u);
-    for (int i = 1; i <= 3; ++i) {
-        EXPECT_EQ(m.mnuDiff.items[static_cast<std::size_t>(i - 1)], &m.mnuDiffEMH(i));
-        EXPECT_EQ(m.mnuDiffEMH(i).Caption.get(), difficulty[i - 1]);
-        EXPECT_EQ(m.mnuDiffEMH(i).PictureIndex.get(), 0);
+    frmMain& m = main();
+    std::vector<MenuPath> commands;
+    for (std::size_t i = 0; i < m.menuBar.size(); ++i) CommandsUnder(*m.menuBar[i], {i}, commands);
+    std::vector<int> reached(rows.size(), 0);
+    for (const MenuPath& path : commands) {
+        const MenuItem& item = ItemAt(m, path);
+        const MenuClick levelOneChosen = ClickMenuItem(path, false);
+        const MenuClick bonusChosen = ClickMenuItem(path, true);
+        std::vector<std::string> did;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!rows[r].did(levelOneChosen, bonusChosen)) continue;
+            did.push_back(rows[r].caption);
+            ++reached[r];
+        }
+        EXPECT_EQ(did, std::vector<std::string>{item.Caption.get()})
+            << "what a click on \"" << item.Caption.get() << "\" did";
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.caption == item.Caption.get();
+        });
+        if (row != rows.end()) {
+            EXPECT_EQ(item.Shortcut, row->key) << row->caption;
+        }
     }
-
-    // The Start Level menu: twelve Giving Levels, a separator, Bonus Practice; level 1 checked.
-    const int levels[] = {1, 5, 9, 13, 17, 20, 23, 26, 29, 32, 35, 38};
-    const auto& choice = m.menuBar[2]->items;
-    ASSERT_EQ(choice.size(), 14u);
-    for (std::size_t i = 0; i < 12; ++i) {
-        EXPECT_EQ(choice[i], &m.mnuLevelChoice(levels[i]));
-        EXPECT_EQ(choice[i]->Caption.get(), "Giving Level " + std::to_string(levels[i]));
-        EXPECT_EQ(choice[i]->Checked.get(), levels[i] == 1);
-        EXPECT_EQ(choice[i]->PictureIndex.get(), 0);
-    }
-    EXPECT_EQ(choice[12], &m.mnuLevelChoice(39));
-    EXPECT_TRUE(choice[12]->isSeparator());
-    EXPECT_EQ(choice[13], &m.mnuLevelChoice(40));
-    EXPECT_EQ(choice[13]->Caption.get(), "Bonus Practice");
-    EXPECT_FALSE(choice[13]->Checked);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        EXPECT_EQ(reached[r], 1) << "items that do what \"" << rows[r].caption << "\" does";
 }
 
 // ---- Layout and the first picture -----------------------------------------------------------
@@ -447,11 +570,12 @@ TEST_F(Startup, SplashWaitsForTheSetUpToEnd) {
         frmSplash& s = run->splash;
         if (c.clickInPass) services.doEventsActions.push_back([&] { s.Form_Click(); });
         bool mainShownEarly = false, splashShown = false, splashGoneEarly = false;
-        m.changed = [&] { mainShownEarly = mainShownEarly || (m.Visible && !m.Loaded()); };
-        s.changed = [&] {
+        const Subscription mainWatch =
+            m.watch([&] { mainShownEarly = mainShownEarly || (m.Visible && !m.Loaded()); });
+        const Subscription splashWatch = s.watch([&] {
             if (s.Visible) splashShown = true;
             splashGoneEarly = splashGoneEarly || (splashShown && !s.Visible && !m.Loaded());
-        };
+        });
         const std::int64_t started = clock.now();
         run->SubMain();
         EXPECT_TRUE(splashShown);
@@ -475,8 +599,6 @@ TEST_F(Startup, SplashWaitsForTheSetUpToEnd) {
         s.Visible = true;
         s.MainWindowLoaded();
         EXPECT_TRUE(s.Visible);
-        m.changed = nullptr;
-        s.changed = nullptr;
     }
 }
 

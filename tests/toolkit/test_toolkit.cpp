@@ -428,6 +428,44 @@ TEST(TimerSemantics, AModalDialogInsideAHandlerDoesNotReEnterIt) {
     EXPECT_FALSE(slow.running());
 }
 
+// ---- Change notification ------------------------------------------------------------------
+
+// A view hears of its control's changes while its subscription lives, and never after: a
+// window closed before the game is done with its model must not be called.
+TEST(ControlWatch, ChangesReachTheViewUntilItsSubscriptionEnds) {
+    Label label;
+    int first = 0, second = 0;
+    {
+        const Subscription watch = label.watch([&] { ++first; });
+        label.Caption = "one";
+        label.Visible = false;
+        EXPECT_EQ(first, 2);
+    }
+    label.Caption = "two";
+    EXPECT_EQ(first, 2);
+
+    // Moved into the view that keeps it: the watch goes on, and ends once, with the new holder.
+    Subscription kept;
+    {
+        Subscription made = label.watch([&] { ++first; });
+        kept = std::move(made);
+    }
+    label.Caption = "three";
+    EXPECT_EQ(first, 3);
+    kept.end();
+    label.Caption = "four";
+    EXPECT_EQ(first, 3);
+
+    // A newer watch takes over; the older one ending later leaves the newer alone.
+    Subscription older = label.watch([&] { ++first; });
+    const Subscription newer = label.watch([&] { ++second; });
+    label.Caption = "five";
+    older = Subscription();
+    label.Caption = "six";
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 2);
+}
+
 // ---- Control arrays -----------------------------------------------------------------------
 
 TEST(ControlArrays, IndexedElementsExistOnlyWhereAdded) {

@@ -113,7 +113,6 @@ void frmMain::Form_Load() {
     // 15. to 17.
     ShowStatus();
     frmLevel_.Load();
-    MouseIcon = frmLevel_.Icon;
     MousePointer = 2;
     loaded_ = true;
 }

@@ -26,9 +26,6 @@ struct WaveFormat {
     int channels = 0;
     SampleFormat samples = Int16;
 
-    int sampleRate() const { return rate; }
-    int channelCount() const { return channels; }
-    SampleFormat sampleFormat() const { return samples; }
     int bytesPerFrame() const { return channels * (samples == UInt8 ? 1 : 2); }
     bool operator==(const WaveFormat&) const = default;
 };

@@ -54,8 +54,6 @@ class EffectPlayer;
 // it may only be slow, and its effects sound once it answers; the player is not told that there
 // is no sound card.
 int DeviceCount(EffectPlayer& player);
-// The same, on a connection of its own that is let go afterwards.
-int SoundOutputCount();
 
 // Plays effects on one connection to the sound server, kept while the server lives: its client
 // thread sleeps while nothing sounds. Nothing here waits for the server, except the device count

@@ -255,7 +255,6 @@ TEST_F(EffectServer, WithoutAServerThereIsNoOutputAndEffectsAreSilent) {
     EffectPlayer player;
     EXPECT_EQ(player.outputCount(5000), 0);
     EXPECT_EQ(DeviceCount(player), 0);
-    EXPECT_EQ(SoundOutputCount(), 0);
     player.play(good());
     settle(player);
     EXPECT_FALSE(player.sounding()) << "the refused connection lets the effect go";
@@ -272,7 +271,6 @@ TEST_F(EffectServer, AServerThatNeverAnswersHoldsNothingUp) {
     // output: sound is not switched off for a server that may yet answer.
     EXPECT_EQ(player.outputCount(50), std::nullopt);
     EXPECT_EQ(DeviceCount(player), 1);
-    EXPECT_EQ(SoundOutputCount(), 1);
     // Effects are handed over and wait for the connection on the server's thread.
     for (int i = 0; i < 3; ++i) player.play(good());
     EXPECT_TRUE(player.sounding());

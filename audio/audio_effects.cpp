@@ -114,11 +114,6 @@ int DeviceCount(EffectPlayer& player) {
     return player.outputCount(kDeviceCountLimitMs).value_or(1);
 }
 
-int SoundOutputCount() {
-    EffectPlayer probe;
-    return DeviceCount(probe);
-}
-
 EffectPlayer::EffectPlayer() = default;
 
 EffectPlayer::~EffectPlayer() {

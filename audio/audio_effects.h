@@ -26,9 +26,6 @@ struct WaveFormat {
     int channels = 0;
     SampleFormat samples = Int16;
 
-    int sampleRate() const { return rate; }
-    int channelCount() const { return channels; }
-    SampleFormat sampleFormat() const { return samples; }
     int bytesPerFrame() const { return channels * (samples == UInt8 ? 1 : 2); }
     bool operator==(const WaveFormat&) const = default;
 };
@@ -57,8 +54,6 @@ class EffectPlayer;
 // it may only be slow, and its effects sound once it answers; the player is not told that there
 // is no sound card.
 int DeviceCount(EffectPlayer& player);
-// The same, on a connection of its own that is let go afterwards.
-int SoundOutputCount();
 
 // Plays effects on one connection to the sound server, kept while the server lives: its client
 // thread sleeps while nothing sounds. Nothing here waits for the server, except the device count

@@ -95,6 +95,12 @@ StyleFields SplitStyle(int style) {
     return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
 }
 
+// One number for each font the game can ask for: its size, pitch and weight. It names the font in
+// both caches, the fonts and the texts laid out in them.
+int FontKey(const Font& font) {
+    return font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0);
+}
+
 // Closes a one-button box at the first key pressed: not on a modifier alone, and not on the
 // repeats of a key still held from before the box opened.
 class AnyKeyCloses : public QObject {
@@ -378,7 +384,7 @@ int QtServices::ScreenHeight() {
 }
 
 QFont QtServices::qfont(const Font& font) {
-    const int key = font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0);
+    const int key = FontKey(font);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return *it;
     // Built from the family alone, never from the application's font: that one is resolved
@@ -399,8 +405,7 @@ int QtServices::textWidth(const std::string& text, const Font& font) {
 
 const QtServices::PreparedText& QtServices::prepared(const std::string& text, const Font& font) {
     const QFont f = qfont(font);
-    const auto key =
-        qMakePair(font.sizePt10 * 4 + (font.fixedPitch ? 2 : 0) + (font.bold ? 1 : 0), Q(text));
+    const auto key = qMakePair(FontKey(font), Q(text));
     auto it = prepared_.find(key);
     if (it != prepared_.end()) return *it;
     // The status bar shows a handful of messages over and over: each is laid out once.

@@ -8,7 +8,8 @@
 
 namespace rw::qt {
 
-// What the game hears when the module cannot be loaded: no output device, so it plays nothing.
+// What the game hears when the module cannot be loaded, and what the window tests run on: no
+// output device, so it plays nothing.
 class NoAudio : public AudioBackend {
   public:
     int waveOutDeviceCount() override { return 0; }

@@ -191,14 +191,19 @@ void SurfaceWidget::paintEvent(QPaintEvent* event) {
     }
     const QImage image(reinterpret_cast<const uchar*>(surface_.bits()), w, h, w * 4,
                        QImage::Format_RGB32);
+    paintSunken(painter, image, event->rect());
+}
+
+void SurfaceWidget::paintSunken(QPainter& painter, const QImage& image, const QRect& wanted) {
+    const int w = surface_.width(), h = surface_.height();
     // Pressed: the picture sinks by a pixel inside a dark top-left and white bottom-right line.
-    painter.drawImage(QPoint(1, 1), image, QRect(0, 0, w - 2, h - 2));
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(0, 0, w - 1, 0);
-    painter.drawLine(0, 0, 0, h - 1);
-    painter.setPen(QColor(255, 255, 255));
-    painter.drawLine(1, h - 1, w - 1, h - 1);
-    painter.drawLine(w - 1, 1, w - 1, h - 1);
+    // Filled boxes rather than lines: a line stays one device pixel wide at any scale.
+    const QRect r = wanted.translated(-1, -1) & QRect(0, 0, w - 2, h - 2);
+    if (!r.isEmpty()) painter.drawImage(QRectF(r.translated(1, 1)), image, QRectF(r));
+    painter.fillRect(QRectF(0, 0, w, 1), QColor(128, 128, 128));
+    painter.fillRect(QRectF(0, 0, 1, h), QColor(128, 128, 128));
+    painter.fillRect(QRectF(1, h - 1, w - 1, 1), QColor(255, 255, 255));
+    painter.fillRect(QRectF(w - 1, 1, 1, h - 1), QColor(255, 255, 255));
 }
 
 // ---- Scaled showing -------------------------------------------------------------------------
@@ -329,12 +334,7 @@ void SurfaceWidget::paintPlaced(QPainter& painter, const QRect& clip) {
         }
         return;
     }
-    const QRect r = wanted.translated(-1, -1) & QRect(0, 0, w - 2, h - 2);
-    if (!r.isEmpty()) painter.drawImage(QRectF(r.translated(1, 1)), image, QRectF(r));
-    painter.fillRect(QRectF(0, 0, w, 1), QColor(128, 128, 128));
-    painter.fillRect(QRectF(0, 0, 1, h), QColor(128, 128, 128));
-    painter.fillRect(QRectF(1, h - 1, w - 1, 1), QColor(255, 255, 255));
-    painter.fillRect(QRectF(w - 1, 1, 1, h - 1), QColor(255, 255, 255));
+    paintSunken(painter, image, wanted);
 }
 
 void SurfaceWidget::mousePressEvent(QMouseEvent* event) {

@@ -83,6 +83,9 @@ class SurfaceWidget : public QWidget {
     bool paintNow(const QRect& area);
     // The surface's pixels of a part of the widget: what both paths draw.
     void paintArea(QPainter& painter, const QRect& area);
+    // A pressed picture: the surface's pixels of `wanted` (drawing pixels) sunk by one inside
+    // its border, at whatever scale the painter draws.
+    void paintSunken(QPainter& painter, const QImage& image, const QRect& wanted);
 
     Surface& surface_;
     int border_ = 0;

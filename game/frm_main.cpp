@@ -22,7 +22,6 @@ frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& leve
       services_(services),
       ini_(ini),
       frmLevel_(level) {
-    Icon = sprites::ProgramIcon();
     surface.clear(BackColor);
     ForeColor = kNavy;
     FillColor = kNavy;

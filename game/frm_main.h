@@ -38,9 +38,7 @@ class frmMain : public Control {
     // ---- Window -------------------------------------------------------------------------
     Property<std::string> Caption{this, "Vendel Games - Rillowen"};
     Property<bool> Visible{this, false};
-    Property<int> MousePointer{this, 0};  // 0 default arrow, 2 crosshair
-    Surface Icon;
-    Surface MouseIcon;
+    Property<int> MousePointer{this, 0};           // 0 default arrow, 2 crosshair
     Surface surface{kFormWidthPx, kFormHeightPx};  // the board and its surround, as pixels
     Rgb ForeColor = RGB(255, 255, 255);            // drawing colour
     Rgb FillColor = RGB(255, 255, 255);

@@ -12,7 +12,8 @@ constexpr const char* kNotice = "\xC2\xA9 1998 Vendel Games";
 }  // namespace
 
 void frmMain::Form_Load() {
-    // 1. Sound device.
+    // Without a sound device both switches are turned off and greyed; with one, they are as
+    // the settings left them.
     if (services_.WaveOutDeviceCount() <= 0) {
         services_.MsgBox("No sound card detected.  Sound will be disabled.", mb::OK, Caption);
         mnuMusic.Checked = false;
@@ -26,13 +27,13 @@ void frmMain::Form_Load() {
             mnuMusic.Checked = *on;
     }
 
-    // 2. Difficulty: the stored digit picks the item; a value that is no item checks none.
+    // Difficulty: the stored digit picks the item; a value that is no item checks none.
     const double stored = Val(ini_.ReadIni(kIniFile, kGameSection, "Start Level"));
     const int index = CLng(stored);  // an index is rounded, half to even
     if (index >= 1 && index <= 3) mnuDiffEMH(index).Checked = true;
     if (ini_.ReadIni(kIniFile, kGameSection, "Start Level").empty()) mnuDiffEMH(1).Checked = true;
 
-    // 3. Menu pictures.
+    // The menus' pictures; those of Sound and Music show whether each is on.
     mnuNewGame.PictureIndex = 12;
     mnuPause.PictureIndex = 1;
     mnuTopScores.PictureIndex = 2;
@@ -47,13 +48,14 @@ void frmMain::Form_Load() {
     mnuHelpHow.PictureIndex = 10;
     mnuAbout.PictureIndex = 12;
 
-    // 4. The companion web browser must be installed for its menu item to work.
+    // The companion web browser must be installed for its menu item to work.
     if (ini_.ReadIni(kIniFile, kWebSection, "Path").empty()) mnuOptionsWeb.Enabled = false;
 
-    // 5. Other programs of the maker find this one through its folder.
+    // Other programs of the maker find this one through its folder.
     ini_.WriteIni(kIniFile, kGameSection, "Path", services_.ProgramFolder());
 
-    // 6. and 7. Layout in pixels.
+    // Layout in pixels: the status bar along the bottom, the top bar's labels spread across it,
+    // and the new-game button and the queue (five pieces tall) under the top bar.
     PictureBox& topBar = Picture2(0);
     PictureBox& button = Picture2(1);
     PictureBox& queue = Picture2(3);
@@ -70,26 +72,26 @@ void frmMain::Form_Load() {
     button.Top = Int(1.5 * topBar.Height());
     queue.Top = button.Top + button.Height() + 16;
 
-    // 8. Surround.
+    // The frames around the button and the queue, and the rim around the board.
     DrawSurround();
 
-    // 9. The speed button sits under the queue.
+    // The speed button sits under the queue.
     Command1.Width = queue.Width() + 8;
     Command1.Height = 25;
     Command1.Left = queue.Left - 4;
     Command1.Top = queue.Top + queue.Height() + 16;
 
-    // 10. Queue.
+    // The queue opens with the first five channel pieces, one under the other.
     for (int place = 1; place <= 5; ++place)
         queue.surface.paint(Image3(place).Picture, 0, 50 * (place - 1));
 
-    // 11. Board.
+    // The board starts as plain grass.
     GrassBoard();
 
-    // 12. Opening music.
+    // With music on, the title song opens the game.
     PlaySong("/Rillowen.mid", MMControl::kNoFrom, SongCut::NothingToStop);
 
-    // 13. Welcome text: the notice is pushed right until it ends near the bar's right edge.
+    // Welcome text: the notice is pushed right until it ends near the bar's right edge.
     Label& welcome = Label1(0);
     for (int n = 0; n <= 100; ++n) {
         welcome.Caption =
@@ -98,7 +100,7 @@ void frmMain::Form_Load() {
     }
     statusText = welcome.Caption;
 
-    // 14. Label1(0) becomes the "Level:" caption; it keeps the width of that caption.
+    // Label1(0) becomes the "Level:" caption; it keeps the width of that caption.
     welcome.FontStyle = Font{100, true};
     welcome.Caption = "Level:";
     const int width = welcome.Width();
@@ -106,10 +108,10 @@ void frmMain::Form_Load() {
     welcome.DesignWidth = width;
     placeLeftOf(welcome, Label1(2));
 
-    // 15. to 17.
+    // The status bar shows the welcome, the interlude window is made ready, and the board
+    // takes the crosshair pointer.
     ShowStatus();
     frmLevel_.Load();
-    MouseIcon = frmLevel_.Icon;
     MousePointer = 2;
     loaded_ = true;
 }

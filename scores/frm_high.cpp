@@ -141,7 +141,7 @@ void frmHigh::Unload() {
 }
 
 void frmHigh::Form_Load() {
-    // 1. Layout: the columns are as wide as their widest text in the fixed-pitch font, and the
+    // Layout: the columns are as wide as their widest text in the fixed-pitch font, and the
     // etched rule runs under the last row from the drop to the end of the score column.
     const int nameWidth = services_.textWidth(kEmptyName, kRowFont) + 4;
     const int scoreWidth = services_.textWidth("000000", kRowFont) + 4;
@@ -191,12 +191,13 @@ void frmHigh::Form_Load() {
     Command1.Top = ruleY + 14;
     Height = Command1.Top + kButtonHeightPx + kMarginPx;
 
-    // 2. The same scenery as the new-game button.
+    // The same scenery as the new-game button.
     Image1(0).Picture = main_.Picture2(1).Picture;
     Image1(0).Left = kMarginPx;
     Image1(0).Top = 12;
 
-    // 3. The table.
+    // The ten places' names and scores from the settings; a place without a name shows a row
+    // of full stops.
     for (int n = 1; n <= kTopTenPlaces; ++n) {
         const std::string place = std::to_string(n);
         const std::string name = ini_.ReadIni(kIniFile, kGameSection, "Player " + place);
@@ -204,7 +205,7 @@ void frmHigh::Form_Load() {
         Label1(20 + n).Caption = "000000" + ini_.ReadIni(kIniFile, kGameSection, "Score " + place);
     }
 
-    // 4.
+    // The window's caption: the game's own, as its hall of fame.
     Caption = main_.Caption.get() + " Hall of Fame!!!";
 }
 

@@ -20,26 +20,26 @@ void frmMain::GameOver() {
     // should a command behind them start a new game, this game over leaves that game alone.
     const LevelWatch game(*this);
 
-    // 1. No life icon is left.
+    // No life icon is left: the top bar is cleared.
     Picture2(0).Cls();
 
-    // 2.
+    // A Top Ten window still open is hidden before the banner shows.
     if (high.loaded() && high.Visible) high.Visible = false;
 
-    // 3. The banner stands in the middle of the main window.
+    // The banner stands in the middle of the main window.
     banner.Left = Left + (Width - banner.Width) / 2;
     banner.Top = Top + (Height - banner.Height) / 2;
 
-    // 4.
+    // The status bar says the game is over.
     statusText = "  Game Over!";
     ShowStatus();
 
-    // 5. Start-up left the banner's labels showing and its timer off: it stays until a click
+    // Start-up left the banner's labels showing and its timer off: it stays until a click
     // or a key.
     services_.ShowModal(banner);
     if (game.changed()) return;
 
-    // 6. The first place whose stored score this one reaches; an equal score goes above.
+    // The first place whose stored score this one reaches; an equal score goes above.
     int place = 0;
     if (score > 0) {
         for (int n = 1; n <= kTopTenPlaces; ++n) {
@@ -52,7 +52,8 @@ void frmMain::GameOver() {
         }
     }
 
-    // 7. The entry.
+    // A place in the table: the rows below it move down one, the player names the entry, and
+    // the table is shown with the new row in yellow.
     if (place > 0) {
         statusText = "  Congratulations!  You have gotten a high score!";
         ShowStatus();
@@ -78,7 +79,7 @@ void frmMain::GameOver() {
         if (game.changed()) return;
     }
 
-    // 8. to 10. The idle window: grass, the invitation, no level.
+    // The idle window: grass, the invitation to play again, no level, the speed button off.
     GrassBoard();
     statusText = "  Let's play again!";
     ShowStatus();

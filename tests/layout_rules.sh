@@ -1,12 +1,21 @@
 #!/bin/bash
-# The include rules of the source folders: the game never sees Qt, X11 or the sound libraries,
-# the desktop program reaches the sound module only through its seam header, and each folder
-# includes only the folders below it. Prints every include that breaks a rule; fails if any does.
+# The include rules of the source folders, as the table below gives them:
+# - toolkit/ and settings/ include nothing else of the project; art/ includes toolkit/ and, of
+#   board/, only the colour vocabulary board/colours.h;
+# - the six game folders (game, board, levels, scores, windows, media) include toolkit/,
+#   settings/, art/ and one another: any of them may include any other;
+# - audio/ includes nothing else of the project; desktop/ includes all of the above and, of
+#   audio/, only its seam header audio/audio_module.h;
+# - no folder of the table but desktop/ and audio/ includes a Qt, X11, xcb, libpulse or
+#   FluidSynth header.
+# Only the quoted (project) includes and those system headers are looked at, and only in the
+# folders of the table: tools/, tests/, bench/ and fuzz/ are not checked. Prints every include
+# that breaks a rule; fails if any does.
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 broken=0
 
-# The folders that may include a project header from `folder`: "folder: allowed folders".
+# What the files of each folder may include: "folder: allowed folders or single headers".
 rules=(
     "toolkit: toolkit"
     "settings: settings"

@@ -83,10 +83,6 @@ std::string NumberText(double value) {
     return text;
 }
 
-std::string Digits(std::int64_t value) {
-    return std::to_string(value);
-}
-
 std::string LCase(std::string_view text) {
     std::string out(text);
     for (char& c : out)

@@ -51,9 +51,6 @@ inline const char* BoolText(bool value) {
 // the empty text included, cannot be converted.
 std::optional<bool> TextToBool(std::string_view text);
 
-// Decimal digits of a number with a leading minus sign when negative, as Str$ without its blank.
-std::string Digits(std::int64_t value);
-
 // 16-bit counters wrap the way the two's-complement hardware does, never with undefined behaviour.
 inline std::int16_t Wrap16(std::int64_t value) {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));

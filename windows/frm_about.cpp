@@ -82,10 +82,10 @@ void frmAbout::Form_Load() {
         Image1(1).Picture = about_pictures::Garden();
     }
 
-    // 1. Without the companion browser the address is greyed and takes no click.
+    // Without the companion browser the address is greyed and takes no click.
     Label1.Enabled = !ini_.ReadIni(kIniFile, kWebSection, "Path").empty();
 
-    // 2. Layout: the texts right of the emblem, then the etched rule under the web address,
+    // Layout: the texts right of the emblem, then the etched rule under the web address,
     // and under the rule the garden picture, the legal notice and the two buttons.
     Image1(0).Left = kMarginPx;
     Image1(0).Top = kMarginPx;
@@ -112,7 +112,8 @@ void frmAbout::Form_Load() {
     Place(lblDisclaimer, noticeLeft, ruleY + 10, buttonsLeft - 12 - noticeLeft,
           std::max(kAboutHeightPx - kMarginPx / 2 - (ruleY + 10), 40));
 
-    // 3. and 4.
+    // The captions: the window's title, the release date and credits, the program's name and
+    // version.
     Caption = "About " + mainCaption_.get();
     lblDescription.Caption = std::string("Release Date:  Sept. 1 1998\r\n") + kCredits + "\r\n" +
                              kRights + "\r\n\r\n" + kVisit;

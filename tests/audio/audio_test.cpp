@@ -88,12 +88,6 @@ TEST(WaveReader, ReadsPcmAndRefusesEverythingElse) {
             EXPECT_EQ(clip->pcm.size(), c.wantBytes) << c.what;
         }
     }
-    const std::optional<WaveClip> stereo =
-        ParseWave(Riff(Fmt(1, 2, 11025, 8) + Chunk("data", pcm16)));
-    ASSERT_TRUE(stereo);
-    EXPECT_EQ(stereo->format.channelCount(), 2);
-    EXPECT_EQ(stereo->format.sampleRate(), 11025);
-    EXPECT_EQ(stereo->format.sampleFormat(), WaveFormat::UInt8);
 }
 
 TEST(EffectPlayer, DecodesEachGoodFileOnceAndPlaysNothingForABadOne) {
@@ -123,17 +117,26 @@ TEST(EffectPlayer, DecodesEachGoodFileOnceAndPlaysNothingForABadOne) {
 }
 
 TEST(WaveReader, EffectsArePlayedAsSixteenBitSamplesFollowedBySilence) {
+    // The silence lasts 0.4 s at the file's own rate, on each of its channels: its length shows
+    // that the rate and the channel count were read, as the samples show their width.
     const struct {
         const char* what;
         QByteArray bytes;
         std::vector<std::int16_t> want;  // the first samples played
+        int silentSamples;               // 0.4 s of every channel
     } cases[] = {
         {"8-bit",
          Riff(Fmt(1, 1, 10000, 8) + Chunk("data", QByteArray("\x80\xFF\x00\x81", 4))),
-         {0, 32512, -32768, 256}},
+         {0, 32512, -32768, 256},
+         4000},
         {"16-bit",
          Riff(Fmt(1, 1, 10000, 16) + Chunk("data", QByteArray("\x01\x00\x00\x80", 4))),
-         {1, -32768}},
+         {1, -32768},
+         4000},
+        {"8-bit stereo at 11025",
+         Riff(Fmt(1, 2, 11025, 8) + Chunk("data", QByteArray("\x80\xFF\x00\x81", 4))),
+         {0, 32512, -32768, 256},
+         2 * 4410},
     };
     for (const auto& c : cases) {
         const std::optional<WaveClip> clip = ParseWave(c.bytes);
@@ -141,8 +144,8 @@ TEST(WaveReader, EffectsArePlayedAsSixteenBitSamplesFollowedBySilence) {
         const QByteArray played = Playable(*clip);
         const auto* samples = reinterpret_cast<const std::int16_t*>(played.constData());
         EXPECT_EQ(std::vector<std::int16_t>(samples, samples + c.want.size()), c.want) << c.what;
-        // Then 0.4 s of silence (4000 samples at 10000 a second).
-        EXPECT_EQ(played.mid(qsizetype(2 * c.want.size())), QByteArray(2 * 4000, '\0')) << c.what;
+        EXPECT_EQ(played.mid(qsizetype(2 * c.want.size())), QByteArray(2 * c.silentSamples, '\0'))
+            << c.what;
     }
 }
 
@@ -252,7 +255,6 @@ TEST_F(EffectServer, WithoutAServerThereIsNoOutputAndEffectsAreSilent) {
     EffectPlayer player;
     EXPECT_EQ(player.outputCount(5000), 0);
     EXPECT_EQ(DeviceCount(player), 0);
-    EXPECT_EQ(SoundOutputCount(), 0);
     player.play(good());
     settle(player);
     EXPECT_FALSE(player.sounding()) << "the refused connection lets the effect go";
@@ -269,7 +271,6 @@ TEST_F(EffectServer, AServerThatNeverAnswersHoldsNothingUp) {
     // output: sound is not switched off for a server that may yet answer.
     EXPECT_EQ(player.outputCount(50), std::nullopt);
     EXPECT_EQ(DeviceCount(player), 1);
-    EXPECT_EQ(SoundOutputCount(), 1);
     // Effects are handed over and wait for the connection on the server's thread.
     for (int i = 0; i < 3; ++i) player.play(good());
     EXPECT_TRUE(player.sounding());

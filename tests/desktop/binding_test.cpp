@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_silent.h"
 #include "desktop/command_line.h"
 #include "desktop/label_widget.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
 #include "desktop/single_instance.h"
+#include "desktop/sound_loader.h"
 #include "desktop/splash_window.h"
 #include "desktop/surface_widget.h"
 #include "desktop/x11/display_check.h"
@@ -172,7 +172,7 @@ TEST_F(QtBinding, ClockTicksRepeatAndStopAndShowWhatEachTickDrew) {
 }
 
 TEST_F(QtBinding, TextIsPrintedIntoTheSurfaceAndMarkedDirty) {
-    QtServices services(std::make_unique<SilentAudio>());
+    QtServices services(std::make_unique<NoAudio>());
     Surface bar(200, 22, RGB(192, 192, 192));
     bar.takeDirty();
     services.PrintText(bar, 4, 2, "  Water", Font{90, false}, RGB(0, 0, 0));
@@ -215,7 +215,7 @@ TEST_F(QtBinding, SurfaceWidgetShowsExactPixelsAndTakesTheDirtyBox) {
 }
 
 TEST_F(QtBinding, LabelWidgetClipsRightAlignedCaptionOnTheLeft) {
-    QtServices services(std::make_unique<SilentAudio>());
+    QtServices services(std::make_unique<NoAudio>());
     QWidget parent;
     parent.resize(200, 30);
     parent.setStyleSheet("background: white");
@@ -427,7 +427,7 @@ TEST_F(QtBinding, EveryWayIntoTheGameFromItsWindowShowsWhatTheGameDrew) {
 // A game window shown modally holds its caller until the window is hidden, while timers of the
 // game go on ticking behind it.
 TEST_F(QtBinding, ShowModalReturnsOnceTheWindowHidesAndTimersTickMeanwhile) {
-    QtServices services(std::make_unique<SilentAudio>());
+    QtServices services(std::make_unique<NoAudio>());
     QtClock clock;
     frmLevel form(services, clock);
     QWidget window;

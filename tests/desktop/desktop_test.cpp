@@ -15,7 +15,6 @@
 #include <QTest>
 #include <cmath>
 
-#include "audio/audio_silent.h"
 #include "board/colours.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/keyboard_cursor.h"
@@ -23,6 +22,7 @@
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
 #include "desktop/scaling.h"
+#include "desktop/sound_loader.h"
 #include "desktop/surface_widget.h"
 #include "game/module1.h"
 #include "support/fake_services.h"
@@ -180,7 +180,7 @@ TEST(GameFontTest, MeasuresTheSameWhateverTheApplicationsFont) {
     pixels.setPixelSize(14);
     for (const QFont& application : {original, large, pixels}) {
         QApplication::setFont(application);
-        QtServices services(std::make_unique<SilentAudio>());
+        QtServices services(std::make_unique<NoAudio>());
         const QFont label = services.qfont(Font{100, true});
         EXPECT_EQ(QFontInfo(label).pixelSize(), 13) << application.toString().toStdString();
         EXPECT_EQ(QFontMetrics(label).horizontalAdvance(QStringLiteral("000000")), 54)

@@ -16,13 +16,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "audio/audio_silent.h"
 #include "desktop/high_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
 #include "desktop/scaling.h"
 #include "desktop/session_end.h"
+#include "desktop/sound_loader.h"
 #include "desktop/splash_window.h"
 #include "desktop/surface_widget.h"
 #include "game/frm_main.h"
@@ -41,7 +41,7 @@ class EndOfPlayBinding : public ::testing::Test {
         ASSERT_TRUE(config.isValid());
     }
     QTemporaryDir config;
-    QtServices services{std::make_unique<SilentAudio>()};
+    QtServices services{std::make_unique<NoAudio>()};
     QtClock clock;
     IniStore ini{config.path().toStdString()};
     frmLevel level{services, clock};

@@ -20,13 +20,13 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "audio/audio_silent.h"
 #include "board/colours.h"
 #include "desktop/about_window.h"
 #include "desktop/help_viewer.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_services.h"
 #include "desktop/scaling.h"
+#include "desktop/sound_loader.h"
 #include "desktop/surface_widget.h"
 #include "game/companions.h"
 #include "media/help_index.h"
@@ -66,7 +66,7 @@ bool WaitForFile(const QString& path) {
 // lays a piece, and F1 again brings the same window forward on the contents.
 TEST_F(HelpAboutBinding, HelpStandsBesideARunningLevel) {
     QTemporaryDir config;
-    QtServices services{std::make_unique<SilentAudio>()};
+    QtServices services{std::make_unique<NoAudio>()};
     VirtualClock clock;
     IniStore ini{config.path().toStdString()};
     frmLevel level{services, clock};
@@ -151,7 +151,7 @@ TEST_F(HelpAboutBinding, HelpStandsBesideARunningLevel) {
 TEST_F(HelpAboutBinding, ProgramsStartLiterallyAndMissingOnesFail) {
     QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
-    QtServices services(std::make_unique<SilentAudio>());
+    QtServices services(std::make_unique<NoAudio>());
     // Blanks, quotes and shell characters are part of the folder's name, nothing more.
     const QString folder =
         root.path() + QStringLiteral("/Vendel Games 'web' \"x\"; touch pwned; $(touch pwned2) |&");
@@ -310,7 +310,7 @@ class AboutBinding : public HelpAboutBinding {
         ASSERT_TRUE(config.isValid());
     }
     QTemporaryDir config;
-    QtServices services{std::make_unique<SilentAudio>()};
+    QtServices services{std::make_unique<NoAudio>()};
     IniStore ini{config.path().toStdString()};
     Control owner;
     Property<std::string> caption{&owner, "Vendel Games - Rillowen"};

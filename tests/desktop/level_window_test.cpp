@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "audio/audio_silent.h"
 #include "board/colours.h"
 #include "desktop/level_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
+#include "desktop/sound_loader.h"
 #include "game/frm_main.h"
 #include "support/qt_test_app.h"
 #include "windows/frm_level.h"
@@ -89,7 +89,7 @@ TEST(LevelWindow, LevelEndWaitsOnTheInterludeWithOnlyTheBirdTicking) {
 // transparent parts leaving the landscape visible.
 TEST(LevelWindow, PaintsPictureNumberAndBird) {
     App();
-    QtServices services(std::make_unique<SilentAudio>());
+    QtServices services(std::make_unique<NoAudio>());
     QtClock clock;
     frmLevel level(services, clock);
     LevelWindow interlude(level, services, nullptr);

@@ -13,8 +13,8 @@
 #include <QTest>
 #include <string>
 
-#include "audio/audio_silent.h"
 #include "desktop/qt_services.h"
+#include "desktop/sound_loader.h"
 #include "desktop/surface_widget.h"
 
 namespace rw::qt {
@@ -54,7 +54,7 @@ Surface DrawnPlainly(QtServices& services, int x, int y, const std::string& text
 }
 
 TEST_F(Painting, PrintedTextHasThePixelsOfPlainTextDrawing) {
-    QtServices services(std::make_unique<SilentAudio>());
+    QtServices services(std::make_unique<NoAudio>());
     const struct {
         int x, y;
         const char* text;

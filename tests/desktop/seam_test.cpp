@@ -21,11 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "audio/audio_silent.h"
 #include "desktop/label_widget.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_services.h"
 #include "desktop/scaling.h"
+#include "desktop/sound_loader.h"
 #include "desktop/surface_widget.h"
 #include "game/module1.h"
 #include "support/fake_services.h"
@@ -136,7 +136,7 @@ int PaintAtThisRatio() {
     program.SubMain();
     program.splash.Form_Click();
     frmMain& form = program.main;
-    QtServices shown{std::make_unique<SilentAudio>()};
+    QtServices shown{std::make_unique<NoAudio>()};
     MainWindow window(form, shown);
     window.build();
     if (!window.isVisible()) window.show();

@@ -129,13 +129,18 @@ TEST_F(Sound, VolumeControlStartsAnInstalledMixerDirectly) {
 
 TEST_F(Sound, VolumeControlIsSilentWhenNothingCanStart) {
     frmMain& m = main();
+    // No mixer installed: nothing is started and nothing is said.
     services.installedPrograms.clear();
-    EXPECT_NO_THROW(m.mnuVol_Click());
+    m.mnuVol_Click();
     EXPECT_TRUE(services.started.empty());
+    EXPECT_TRUE(services.dialogs.empty());
 
+    // A mixer that will not start is tried once, and its failure is not reported either.
     services.installedPrograms = {"pavucontrol"};
     services.startFails = true;
-    EXPECT_NO_THROW(m.mnuVol_Click());
+    m.mnuVol_Click();
+    const std::vector<std::vector<std::string>> tried = {{"/usr/bin/pavucontrol"}};
+    EXPECT_EQ(services.started, tried);
     EXPECT_TRUE(services.dialogs.empty());
 }
 

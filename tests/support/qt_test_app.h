@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "audio/audio_silent.h"
 #include "desktop/qt_clock.h"
 #include "desktop/qt_services.h"
+#include "desktop/sound_loader.h"
 #include "game/frm_main.h"
 #include "settings/settings.h"
 #include "windows/frm_level.h"
@@ -32,7 +32,7 @@ inline QApplication& App() {
 struct TestForms {
     QApplication& app = App();
     QTemporaryDir config;
-    QtServices services{std::make_unique<SilentAudio>()};
+    QtServices services{std::make_unique<NoAudio>()};
     QtClock clock;
     IniStore ini{config.path().toStdString()};
     frmLevel level{services, clock};

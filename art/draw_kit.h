@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "toolkit/canvas.h"
 #include "toolkit/surface.h"
 

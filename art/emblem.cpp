@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 
 namespace rw::sprites {
 

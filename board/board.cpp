@@ -1,5 +1,5 @@
 // Board drawing routines shared by several rules: the status bar and the surround.
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/frm_main.h"
 
 namespace rw {

@@ -2,7 +2,7 @@
 // colours it reads, to paint, turn, fill a basin, cross water, pass a portal or spill.
 #include <array>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/frm_main.h"
 
 namespace rw {

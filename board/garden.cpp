@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/frm_main.h"
 #include "toolkit/basic.h"
 #include "windows/frm_level.h"

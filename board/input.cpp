@@ -1,5 +1,5 @@
 // A mouse press on the board: lay the next piece, blast a dry one, or slide a puzzle tile.
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/frm_main.h"
 
 namespace rw {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "desktop/game_entry.h"
 #include "desktop/surface_widget.h"
 #include "game/frm_main.h"

@@ -3,8 +3,8 @@
 
 #include <limits>
 
+#include "art/colours.h"
 #include "art/sprites.h"
-#include "board/colours.h"
 #include "toolkit/basic.h"
 #include "windows/frm_level.h"
 

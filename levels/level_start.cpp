@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/frm_main.h"
 #include "levels/levels.h"
 #include "toolkit/basic.h"

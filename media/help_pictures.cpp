@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
+#include "art/colours.h"
 #include "art/sprites.h"
-#include "board/colours.h"
 
 namespace rw {
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The include rules of the source folders, as the table below gives them:
-# - toolkit/ and settings/ include nothing else of the project; art/ includes toolkit/ and, of
-#   board/, only the colour vocabulary board/colours.h;
+# - toolkit/ and settings/ include nothing else of the project; art/ (which holds the colour
+#   vocabulary the board's rules read back, art/colours.h) includes only toolkit/;
 # - the six game folders (game, board, levels, scores, windows, media) include toolkit/,
 #   settings/, art/ and one another: any of them may include any other;
 # - audio/ includes nothing else of the project; desktop/ includes all of the above and, of
@@ -19,7 +19,7 @@ broken=0
 rules=(
     "toolkit: toolkit"
     "settings: settings"
-    "art: art toolkit board/colours.h"
+    "art: art toolkit"
     "game: game toolkit settings art board levels scores windows media"
     "board: board toolkit settings art game levels scores windows media"
     "levels: levels toolkit settings art board game scores windows media"

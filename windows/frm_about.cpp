@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "art/colours.h"
 #include "art/sprites.h"
-#include "board/colours.h"
 #include "game/companions.h"
 
 namespace rw {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/module1.h"
 #include "support/fake_services.h"
 

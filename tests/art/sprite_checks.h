@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 
 namespace rw::sprite_checks {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "art/colours.h"
 #include "art/sprites.h"
-#include "board/colours.h"
 #include "tests/art/sprite_checks.h"
 
 namespace rw {

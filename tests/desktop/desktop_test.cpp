@@ -15,7 +15,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "desktop/desktop_shell.h"
 #include "desktop/keyboard_cursor.h"
 #include "desktop/main_window.h"

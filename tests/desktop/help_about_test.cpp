@@ -20,7 +20,7 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "desktop/about_window.h"
 #include "desktop/help_viewer.h"
 #include "desktop/main_window.h"

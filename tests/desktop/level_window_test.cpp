@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "desktop/level_window.h"
 #include "desktop/main_window.h"
 #include "desktop/qt_clock.h"

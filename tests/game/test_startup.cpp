@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/companions.h"
 #include "game/module1.h"
 #include "support/fake_services.h"

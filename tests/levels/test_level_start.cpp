@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "support/fake_services.h"
 #include "support/game_fixture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "scores/frm_high.h"
 #include "support/board_builder.h"
 #include "support/fake_services.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/frm_main.h"
 #include "support/fake_services.h"
 #include "toolkit/surface.h"

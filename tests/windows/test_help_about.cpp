@@ -9,7 +9,7 @@
 #include <map>
 #include <set>
 
-#include "board/colours.h"
+#include "art/colours.h"
 #include "game/companions.h"
 #include "levels/levels.h"
 #include "media/help_index.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "art/colours.h"
 #include "art/interlude_art.h"
-#include "board/colours.h"
 #include "support/game_fixture.h"
 #include "windows/frm_level.h"
 

@@ -10,7 +10,8 @@
 
 namespace rw {
 
-frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level)
+frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level,
+                 frmSplash& banner, frmHigh& high)
     : MMControl1(services),
       Timer1(clock, 20),
       Timer2(clock, 250),
@@ -21,7 +22,9 @@ frmMain::frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& leve
       Timer7(clock, 150),
       services_(services),
       ini_(ini),
-      frmLevel_(level) {
+      frmLevel_(level),
+      banner_(banner),
+      frmHigh_(high) {
     surface.clear(BackColor);
     ForeColor = kNavy;
     FillColor = kNavy;
@@ -168,6 +171,13 @@ void frmMain::showLevel() {
 
 void frmMain::showScore() {
     Label1(3).Caption = std::to_string(score);
+}
+
+void frmMain::showLives(int iconTop) {
+    constexpr int kSpacingPx = 22;
+    Picture2(0).Cls();
+    for (int k = 1; k <= lives && Image3.contains(207 + k); ++k)
+        Picture2(0).surface.paint(Image3(207 + k).Picture, kSpacingPx * (k - 1), iconTop);
 }
 
 void frmMain::clearScore() {

@@ -31,7 +31,11 @@ constexpr int kQueueLeftPx = 9;
 
 class frmMain : public Control {
   public:
-    frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level);
+    // The other windows the game window opens: the interlude between levels, the splash that
+    // comes back as the game-over banner, and the Top Ten. They may still be under
+    // construction: nothing of them is used before the game window loads.
+    frmMain(Services& services, Clock& clock, IniStore& ini, frmLevel& level, frmSplash& banner,
+            frmHigh& high);
     frmMain(const frmMain&) = delete;
     frmMain& operator=(const frmMain&) = delete;
 
@@ -148,6 +152,11 @@ class frmMain : public Control {
     void beatBestScore();
     // The settings key of the level's best score: "Level 01", "Level 010", "Level 00".
     std::string bestScoreKey() const;
+    // The left end of the bar: one life icon per life, 22 pixels apart, their tops at `iconTop`
+    // (a new game draws them at kLivesTopAtStartPx, a lost level one pixel higher).
+    void showLives(int iconTop);
+    static constexpr int kLivesTopAtStartPx = -11;
+    static constexpr int kLivesTopAfterLossPx = -12;
 
     // ---- Set-up (game/frm_main_load.cpp) -------------------------------------------------
     void Form_Load();
@@ -195,8 +204,6 @@ class frmMain : public Control {
     void StopMusic();
 
     // ---- Scores and the end of play (scores/, game/shutdown.cpp) --------------------------
-    // The other windows this one opens; Sub Main's module connects them once all exist.
-    void attach(frmSplash& splash, frmHigh& high);
     void GameOver();
     void mnuTopScores_Click();
     void mnuResetScores_Click();
@@ -258,8 +265,8 @@ class frmMain : public Control {
     Services& services_;
     IniStore& ini_;
     frmLevel& frmLevel_;
-    frmSplash* frmSplash_ = nullptr;
-    frmHigh* frmHigh_ = nullptr;
+    frmSplash& banner_;  // the splash window, shown again as the game-over banner
+    frmHigh& frmHigh_;
     bool unloading_ = false;
 
     StatusIconRow statusIcons_;  // ShowStatus's goal icons, painted once and copied

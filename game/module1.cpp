@@ -7,11 +7,9 @@ Module1::Module1(Services& s, Clock& clock)
     : services(s),
       ini(s.SettingsFolder()),
       level(s, clock),
-      main(s, clock, ini, level),
-      splash(s, clock, main),
-      high(s, ini, main) {
-    main.attach(splash, high);
-}
+      main(s, clock, ini, level, splash, high),
+      splash(s, clock, main.Caption, main.Visible),
+      high(s, ini, main.Caption) {}
 
 void Module1::SubMain(const std::function<void()>& splashOnScreen) {
     splash.Show();

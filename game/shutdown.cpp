@@ -3,14 +3,8 @@
 #include "game/frm_main.h"
 #include "scores/frm_high.h"
 #include "toolkit/basic.h"
-#include "windows/frm_splash.h"
 
 namespace rw {
-
-void frmMain::attach(frmSplash& splash, frmHigh& high) {
-    frmSplash_ = &splash;
-    frmHigh_ = &high;
-}
 
 void frmMain::mnuPause_Click() {
     paused = True;
@@ -44,7 +38,7 @@ void frmMain::Form_Unload(int&) {
     Timer5.setEnabled(false);
     // A Top Ten window still open (a new entry on view) writes its table as its own closing
     // would: however the game ends, a score just entered is kept.
-    if (frmHigh_) frmHigh_->Unload();
+    frmHigh_.Unload();
     ini_.WriteIni(kIniFile, kGameSection, "Sound On", BoolText(mnuSound.Checked));
     ini_.WriteIni(kIniFile, kGameSection, "Music On", BoolText(mnuMusic.Checked));
     // The score of an unfinished level still counts as the level's best when it beats it.

@@ -73,9 +73,7 @@ void frmMain::mnuLevelChoice_Click(int Index) {
         const std::int16_t livesByDifficulty[] = {3, 2, 1};
         for (int d = 1; d <= 3; ++d)
             if (mnuDiffEMH(d).Checked) lives = livesByDifficulty[d - 1];
-        Picture2(0).Cls();
-        for (int k = 1; k <= lives && Image3.contains(207 + k); ++k)
-            Picture2(0).surface.paint(Image3(207 + k).Picture, 22 * (k - 1), -11);
+        showLives(kLivesTopAtStartPx);
     }
     clearScore();
     MMControl1.FileName = services_.AppPath() + "/Rillowen.mid";

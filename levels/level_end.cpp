@@ -9,8 +9,6 @@ namespace rw {
 namespace {
 constexpr int kBonusPracticeChoice = 40;
 constexpr int kLevelEndMusicFrom = 510;
-constexpr int kLifeIconSpacingPx = 22;
-constexpr int kLifeIconTopPx = -12;
 }  // namespace
 
 void frmMain::EndLevel() {
@@ -39,10 +37,7 @@ void frmMain::EndLevel() {
         showLevel();
     } else {
         lives = Wrap16(lives - 1);
-        Picture2(0).Cls();
-        for (int k = 1; k <= lives && Image3.contains(207 + k); ++k)
-            Picture2(0).surface.paint(Image3(207 + k).Picture, kLifeIconSpacingPx * (k - 1),
-                                      kLifeIconTopPx);
+        showLives(kLivesTopAfterLossPx);
         // No life left (never fewer than none, whatever the game started with).
         if (lives < 1) {
             GameOver();

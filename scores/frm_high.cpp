@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "game/frm_main.h"
+#include "art/sprites.h"
 #include "toolkit/basic.h"
 
 namespace rw {
@@ -82,8 +82,8 @@ std::string StorableName(const std::string& typed) {
     return out;
 }
 
-frmHigh::frmHigh(Services& services, IniStore& ini, frmMain& main)
-    : services_(services), ini_(ini), main_(main) {
+frmHigh::frmHigh(Services& services, IniStore& ini, const Property<std::string>& mainCaption)
+    : services_(services), ini_(ini), mainCaption_(mainCaption) {
     Label& heading = Label1.add(0);
     heading.metrics = &services_;
     for (int n = 1; n <= kTopTenPlaces; ++n) {
@@ -192,7 +192,7 @@ void frmHigh::Form_Load() {
     Height = Command1.Top + kButtonHeightPx + kMarginPx;
 
     // The same scenery as the new-game button.
-    Image1(0).Picture = main_.Picture2(1).Picture;
+    Image1(0).Picture = sprites::Scenery();
     Image1(0).Left = kMarginPx;
     Image1(0).Top = 12;
 
@@ -206,7 +206,7 @@ void frmHigh::Form_Load() {
     }
 
     // The window's caption: the game's own, as its hall of fame.
-    Caption = main_.Caption.get() + " Hall of Fame!!!";
+    Caption = mainCaption_.get() + " Hall of Fame!!!";
 }
 
 void frmHigh::Form_Unload(int&) {

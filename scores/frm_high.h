@@ -11,15 +11,14 @@
 
 namespace rw {
 
-class frmMain;
-
 // What an empty place shows instead of a name.
 constexpr const char* kEmptyName = "............................";  // 28 full stops
 constexpr int kTopTenPlaces = 10;
 
 class frmHigh : public Form {
   public:
-    frmHigh(Services& services, IniStore& ini, frmMain& main);
+    // The window's caption is the game window's, as its hall of fame.
+    frmHigh(Services& services, IniStore& ini, const Property<std::string>& mainCaption);
     frmHigh(const frmHigh&) = delete;
     frmHigh& operator=(const frmHigh&) = delete;
 
@@ -66,7 +65,7 @@ class frmHigh : public Form {
 
     Services& services_;
     IniStore& ini_;
-    frmMain& main_;
+    const Property<std::string>& mainCaption_;
     bool loaded_ = false;
 };
 

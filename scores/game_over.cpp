@@ -12,8 +12,8 @@ constexpr Rgb kEntryYellow = RGB(255, 255, 0);
 }  // namespace
 
 void frmMain::GameOver() {
-    frmHigh& high = *frmHigh_;
-    frmSplash& banner = *frmSplash_;
+    frmHigh& high = frmHigh_;
+    frmSplash& banner = banner_;
     // The game is over: whatever still works on its last level stops when it next looks.
     NewLevelGeneration();
     // The banner, the name box and the Top Ten window below are modal but do not set `paused`;

@@ -6,8 +6,8 @@ namespace rw {
 
 void frmMain::mnuTopScores_Click() {
     paused = True;
-    frmHigh_->Load();
-    services_.ShowModal(*frmHigh_);
+    frmHigh_.Load();
+    services_.ShowModal(frmHigh_);
     paused = False;
 }
 

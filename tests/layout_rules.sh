@@ -3,7 +3,10 @@
 # - toolkit/ and settings/ include nothing else of the project; art/ (which holds the colour
 #   vocabulary the board's rules read back, art/colours.h) includes only toolkit/;
 # - the six game folders (game, board, levels, scores, windows, media) include toolkit/,
-#   settings/, art/ and one another: any of them may include any other;
+#   settings/ and art/; board, levels, scores and media hold handlers of the game window and
+#   include game/ and one another, while windows/ (the secondary windows) sees none of them
+#   but the helpers that start companion programs, game/companions.h: the game window knows its
+#   secondary windows, never the other way round;
 # - audio/ includes nothing else of the project; desktop/ includes all of the above and, of
 #   audio/, only its seam header audio/audio_module.h;
 # - no folder of the table but desktop/ and audio/ includes a Qt, X11, xcb, libpulse or
@@ -24,7 +27,7 @@ rules=(
     "board: board toolkit settings art game levels scores windows media"
     "levels: levels toolkit settings art board game scores windows media"
     "scores: scores toolkit settings art board game levels windows media"
-    "windows: windows toolkit settings art board game levels scores media"
+    "windows: windows toolkit settings art game/companions.h"
     "media: media toolkit settings art board game levels scores windows"
     "audio: audio"
     "desktop: desktop toolkit settings art board game levels scores windows media audio/audio_module.h"

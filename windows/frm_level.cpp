@@ -8,7 +8,6 @@
 
 #include "art/interlude_art.h"
 #include "art/sprites.h"
-#include "game/frm_main.h"
 #include "toolkit/basic.h"
 
 namespace rw {

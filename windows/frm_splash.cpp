@@ -3,12 +3,16 @@
 #include "windows/frm_splash.h"
 
 #include "art/sprites.h"
-#include "game/frm_main.h"
 
 namespace rw {
 
-frmSplash::frmSplash(Services& services, Clock& clock, frmMain& main)
-    : Picture(sprites::SplashPicture()), Timer1(clock, 7000), services_(services), main_(main) {
+frmSplash::frmSplash(Services& services, Clock& clock, Property<std::string>& mainCaption,
+                     Property<bool>& mainVisible)
+    : Picture(sprites::SplashPicture()),
+      Timer1(clock, 7000),
+      services_(services),
+      mainCaption_(mainCaption),
+      mainVisible_(mainVisible) {
     for (int i = 0; i <= 1; ++i) {
         Label& label = Label1.add(i);
         label.metrics = &services_;
@@ -34,7 +38,7 @@ void frmSplash::Show() {
 void frmSplash::Form_Load() {
     if (services_.PrevInstance()) {
         // The copy already running comes to the front; this one ends before it shows anything.
-        main_.Caption = "... duplicate instance.";
+        mainCaption_ = "... duplicate instance.";
         services_.ActivatePrevInstance();
         services_.End();
         return;
@@ -51,7 +55,7 @@ void frmSplash::Form_Load() {
 }
 
 void frmSplash::Form_Click() {
-    if (!main_.Loaded()) {
+    if (!mainLoaded_) {
         // The main window's set-up has not finished (it may wait on a question, with this
         // splash its only window in view): the splash stays in front until it has, and then
         // goes at once, so the main window never shows half built.
@@ -60,13 +64,14 @@ void frmSplash::Form_Click() {
         return;
     }
     Visible = false;
-    main_.Visible = true;
+    mainVisible_ = true;
     Timer1.setEnabled(false);
     Label1(0).Visible = true;
     Label1(1).Visible = true;
 }
 
 void frmSplash::MainWindowLoaded() {
+    mainLoaded_ = true;
     if (!dismissHeld_) return;
     dismissHeld_ = false;
     Form_Click();

@@ -8,11 +8,12 @@
 
 namespace rw {
 
-class frmMain;
-
 class frmSplash : public Form {
   public:
-    frmSplash(Services& services, Clock& clock, frmMain& main);
+    // The splash hands over to the main window: it shows it when it goes, and marks its caption
+    // when this copy of the program is a duplicate that ends at once.
+    frmSplash(Services& services, Clock& clock, Property<std::string>& mainCaption,
+              Property<bool>& mainVisible);
     frmSplash(const frmSplash&) = delete;
     frmSplash& operator=(const frmSplash&) = delete;
 
@@ -38,8 +39,10 @@ class frmSplash : public Form {
 
   private:
     Services& services_;
-    frmMain& main_;
+    Property<std::string>& mainCaption_;
+    Property<bool>& mainVisible_;
     bool loaded_ = false;
+    bool mainLoaded_ = false;  // the main window's set-up has ended
     bool dismissHeld_ = false;
 };
 

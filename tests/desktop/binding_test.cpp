@@ -252,8 +252,7 @@ TEST_F(QtBinding, LabelWidgetClipsRightAlignedCaptionOnTheLeft) {
 // the form gives is kept.
 TEST_F(QtBinding, LabelsWithoutAGivenHeightAreAsHighAsTheirFont) {
     TestForms t;
-    frmSplash splash(t.services, t.clock, t.form);
-    SplashWindow banner(splash, t.services);
+    SplashWindow banner(t.splash, t.services);
     MainWindow game(t.form, t.services);
     game.build();
     // The views are plain widgets without meta-objects of their own: told apart by type.

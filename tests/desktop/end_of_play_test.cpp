@@ -45,8 +45,9 @@ class EndOfPlayBinding : public ::testing::Test {
     QtClock clock;
     IniStore ini{config.path().toStdString()};
     frmLevel level{services, clock};
-    frmMain main{services, clock, ini, level};
-    frmHigh high{services, ini, main};
+    frmMain main{services, clock, ini, level, splash, high};
+    frmSplash splash{services, clock, main.Caption, main.Visible};
+    frmHigh high{services, ini, main.Caption};
 };
 
 // Runs `action` on the box once it is open, from the event loop the box runs.
@@ -103,8 +104,6 @@ TEST_F(EndOfPlayBinding, TopTenWindowFollowsTheFormAndItsCloseBoxUnloads) {
 // board and the game's keys reach nothing there, and the game over goes on as the player
 // answers the windows in front.
 TEST_F(EndOfPlayBinding, TheBannerAndTheTopTenWindowBlockTheGameWindow) {
-    frmSplash splash(services, clock, main);
-    main.attach(splash, high);
     MainWindow game(main, services);
     SplashWindow banner(splash, services);
     HighWindow table(high, services, &game);

@@ -9,8 +9,10 @@
 #include "desktop/qt_services.h"
 #include "desktop/sound_loader.h"
 #include "game/frm_main.h"
+#include "scores/frm_high.h"
 #include "settings/settings.h"
 #include "windows/frm_level.h"
+#include "windows/frm_splash.h"
 
 namespace rw::qt {
 
@@ -27,16 +29,21 @@ inline QApplication& App() {
     return *app;
 }
 
-// The main form and its level on a fresh settings folder, with the desktop program's services and
-// clock and no sound: what the window tests build their windows on.
-struct TestForms {
+// The game's windows on a fresh settings folder, with the desktop program's services and no
+// sound: what the window tests build their windows on. The clock is the program's own, or the
+// virtual one where a test lets time pass itself.
+template <class GameClock>
+struct BasicTestForms {
     QApplication& app = App();
     QTemporaryDir config;
     QtServices services{std::make_unique<NoAudio>()};
-    QtClock clock;
+    GameClock clock;
     IniStore ini{config.path().toStdString()};
     frmLevel level{services, clock};
-    frmMain form{services, clock, ini, level};
+    frmMain form{services, clock, ini, level, splash, high};
+    frmSplash splash{services, clock, form.Caption, form.Visible};
+    frmHigh high{services, ini, form.Caption};
 };
+using TestForms = BasicTestForms<QtClock>;
 
 }  // namespace rw::qt

@@ -30,6 +30,7 @@
 #include "desktop/surface_widget.h"
 #include "game/companions.h"
 #include "media/help_index.h"
+#include "support/board_cells.h"
 #include "support/qt_test_app.h"
 #include "toolkit/timer.h"
 
@@ -65,12 +66,10 @@ bool WaitForFile(const QString& path) {
 // during a running level it holds nothing; the water runs on, a click through the window system
 // lays a piece, and F1 again brings the same window forward on the contents.
 TEST_F(HelpAboutBinding, HelpStandsBesideARunningLevel) {
-    QTemporaryDir config;
-    QtServices services{std::make_unique<NoAudio>()};
-    VirtualClock clock;
-    IniStore ini{config.path().toStdString()};
-    frmLevel level{services, clock};
-    frmMain main{services, clock, ini, level};
+    BasicTestForms<VirtualClock> t;
+    QtServices& services = t.services;
+    VirtualClock& clock = t.clock;
+    frmMain& main = t.form;
     MainWindow game(main, services);
     services.windows().gameWindow = [&] { return &game; };
     HelpDesk help(game, services.windows(), [&] { main.mnuHelpContents_Click(); });
@@ -112,25 +111,15 @@ TEST_F(HelpAboutBinding, HelpStandsBesideARunningLevel) {
     const std::pair<int, int> front(main.flowX, main.flowY);
 
     // A grass cell far down the board, clicked as a player clicks it.
-    int cx = -1, cy = -1;
-    for (int y = kBoardTopPx + kCellPx / 2; y < kBoardBottomPx; y += kCellPx)
-        for (int x = kBoardLeftPx + kCellPx / 2; x < kBoardRightPx; x += kCellPx)
-            if (main.surface.Point(x, y) == kGrassGreen) cx = x, cy = y;
-    auto grassLeft = [&] {
-        int grass = 0;
-        for (int y = cy - kCellPx / 2; y < cy + kCellPx / 2; ++y)
-            for (int x = cx - kCellPx / 2; x < cx + kCellPx / 2; ++x)
-                grass += main.surface.Point(x, y) == kGrassGreen;
-        return grass;
-    };
-    const int grassBefore = grassLeft();
-    ASSERT_GE(cx, 0);
+    const std::optional<test::CellCentre> cell = test::LastGrassCell(main.surface);
+    ASSERT_TRUE(cell);
+    const int grassBefore = test::GrassLeftIn(main.surface, *cell);
     SurfaceWidget* board = game.board();
-    const QPoint cell =
-        board->mapTo(&game, FromDrawing(QPointF(cx, cy), board->placement()).toPoint());
-    QTest::mouseClick(game.windowHandle(), Qt::LeftButton, {}, cell);
+    const QPoint at =
+        board->mapTo(&game, FromDrawing(QPointF(cell->x, cell->y), board->placement()).toPoint());
+    QTest::mouseClick(game.windowHandle(), Qt::LeftButton, {}, at);
     clock.advance(1000);
-    EXPECT_LT(grassLeft(), grassBefore / 2) << "the board took no click";
+    EXPECT_LT(test::GrassLeftIn(main.surface, *cell), grassBefore / 2) << "the board took no click";
     EXPECT_NE((std::pair<int, int>(main.flowX, main.flowY)), front);
     EXPECT_TRUE(help.viewer()->isVisible());
 

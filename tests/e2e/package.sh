@@ -103,5 +103,5 @@ if [ $system = 1 ]; then
     grep -q '^Sound On=' "$ini" || e2e_fail "the player's settings went with the package"
     echo "PASS: installed with apt-get, started from the menu entry's $E2E_BIN, removed leaving only the player's settings"
 else
-    echo "PASS: unpacked package starts from the menu entry's program; data folder $path and its sound module"
+    echo "PASS: unpacked package starts from the menu entry's program (program folder $path), reads its data folder $root/usr/share/rillowen and loads its sound module"
 fi

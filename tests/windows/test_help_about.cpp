@@ -14,6 +14,7 @@
 #include "levels/levels.h"
 #include "media/help_index.h"
 #include "media/help_pictures.h"
+#include "support/board_cells.h"
 #include "support/game_fixture.h"
 #include "toolkit/basic.h"
 
@@ -117,22 +118,12 @@ TEST_F(HelpAndAbout, PlayGoesOnWhileTheHelpIsOpen) {
     ASSERT_EQ(services.helps.size(), 1u);
 
     // A move on the last grass cell of the board: the queue's first piece goes there.
-    int cx = -1, cy = -1;
-    for (int y = kBoardTopPx + kCellPx / 2; y < kBoardBottomPx; y += kCellPx)
-        for (int x = kBoardLeftPx + kCellPx / 2; x < kBoardRightPx; x += kCellPx)
-            if (game.surface.Point(x, y) == kGrassGreen) cx = x, cy = y;
-    ASSERT_GE(cx, 0);
-    auto grassLeft = [&] {
-        int grass = 0;
-        for (int y = cy - kCellPx / 2; y < cy + kCellPx / 2; ++y)
-            for (int x = cx - kCellPx / 2; x < cx + kCellPx / 2; ++x)
-                grass += game.surface.Point(x, y) == kGrassGreen;
-        return grass;
-    };
-    const int grassBefore = grassLeft();
-    game.Form_MouseDown(1, 0, cx, cy);
+    const std::optional<test::CellCentre> cell = test::LastGrassCell(game.surface);
+    ASSERT_TRUE(cell);
+    const int grassBefore = test::GrassLeftIn(game.surface, *cell);
+    game.Form_MouseDown(1, 0, cell->x, cell->y);
     clock.advance(1000);
-    EXPECT_LT(grassLeft(), grassBefore / 2);
+    EXPECT_LT(test::GrassLeftIn(game.surface, *cell), grassBefore / 2);
     EXPECT_NE((std::pair<int, int>(game.flowX, game.flowY)), front);
 }
 

@@ -9,6 +9,7 @@
 #include "desktop/qt_services.h"
 #include "desktop/sound_loader.h"
 #include "game/frm_main.h"
+#include "settings/folder_files.h"
 #include "settings/settings.h"
 #include "windows/frm_level.h"
 
@@ -34,7 +35,8 @@ struct TestForms {
     QTemporaryDir config;
     QtServices services{std::make_unique<NoAudio>()};
     QtClock clock;
-    IniStore ini{config.path().toStdString()};
+    FolderFiles settingsFiles{config.path().toStdString()};
+    IniStore ini{settingsFiles};
     frmLevel level{services, clock};
     frmMain form{services, clock, ini, level};
 };

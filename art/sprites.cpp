@@ -86,6 +86,14 @@ Surface MenuPicture(int number) {
 }
 
 namespace {
+// A WebAssembly build without threads cannot draw beside the start-up: there the picture is
+// drawn where it is first taken, which is what a build with threads saves the first frame.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kSplashDrawing = std::launch::deferred;
+#else
+constexpr std::launch kSplashDrawing = std::launch::async;
+#endif
+
 std::shared_future<Surface>& preparedSplash() {
     static std::shared_future<Surface> picture;
     return picture;
@@ -93,8 +101,7 @@ std::shared_future<Surface>& preparedSplash() {
 }  // namespace
 
 void PrepareSplashPicture() {
-    if (!preparedSplash().valid())
-        preparedSplash() = std::async(std::launch::async, splash).share();
+    if (!preparedSplash().valid()) preparedSplash() = std::async(kSplashDrawing, splash).share();
 }
 
 std::shared_future<Surface> PreparedSplashPicture() {

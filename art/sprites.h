@@ -22,7 +22,8 @@ Surface SplashPicture();
 // Starts drawing the title artwork on another thread; the next SplashPicture takes that
 // drawing instead of making its own. The program calls it first thing, so the picture is ready
 // by the time its window is made: about 1 ms of drawing (BM_SplashPicture, 0.9 ms of CPU) kept
-// off the path to the first frame, where the toolkit's own start-up takes far longer.
+// off the path to the first frame, where the toolkit's own start-up takes far longer. A build
+// without threads draws it when it is first taken.
 void PrepareSplashPicture();
 // The drawing PrepareSplashPicture started, for showing it before the program's windows exist;
 // not valid when none was started or SplashPicture has taken it.

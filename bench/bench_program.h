@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "game/module1.h"
+#include "settings/folder_files.h"
 #include "support/fake_services.h"
 
 namespace rw::test {
@@ -18,8 +19,8 @@ struct Program {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "rillowen-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        services.settingsFolder = folder;
-        program = std::make_unique<Module1>(services, clock);
+        files = std::make_unique<FolderFiles>(folder);
+        program = std::make_unique<Module1>(services, clock, *files);
         program->SubMain();
         program->splash.Form_Click();
     }
@@ -33,6 +34,7 @@ struct Program {
     std::string folder;
     VirtualClock clock;
     FakeServices services;
+    std::unique_ptr<FolderFiles> files;
     std::unique_ptr<Module1> program;
 };
 

@@ -31,6 +31,7 @@
 #include "desktop/x11/early_splash.h"
 #include "desktop/x11/plain_images.h"
 #include "game/module1.h"
+#include "settings/folder_files.h"
 
 namespace {
 
@@ -141,7 +142,8 @@ int main(int argc, char** argv) {
     // is on screen: its libraries, devices and sound server stay off the first frame's path.
     rw::qt::QtServices services(rw::qt::LoadAudioModule);
     rw::qt::QtClock clock;
-    rw::Module1 module(services, clock);
+    rw::FolderFiles settingsFiles(rw::UserConfigFolder());
+    rw::Module1 module(services, clock, settingsFiles);
 
     // Only the splash is made before the first frame; the other windows are made once it is on
     // screen, before the main window loads, so they still see every change of its set-up.

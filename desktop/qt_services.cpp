@@ -30,7 +30,6 @@
 #include <cstdio>
 
 #include "desktop/sound_loader.h"
-#include "settings/settings.h"
 
 #ifndef RILLOWEN_BUILD_DATA_DIR
 #define RILLOWEN_BUILD_DATA_DIR ""
@@ -342,10 +341,6 @@ std::string QtServices::ProgramFolder() {
     // Qt reads the running program's path from the system (/proc/self/exe on Linux), so a
     // moved tree or a start through a link still names the real folder.
     return QDir::cleanPath(QCoreApplication::applicationDirPath()).toStdString();
-}
-
-std::string QtServices::SettingsFolder() {
-    return UserConfigFolder();
 }
 
 bool QtServices::PrevInstance() {

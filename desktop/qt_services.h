@@ -46,7 +46,6 @@ class QtServices : public Services {
     void Randomize() override;
     std::string AppPath() override;
     std::string ProgramFolder() override;
-    std::string SettingsFolder() override;
     bool PrevInstance() override;
     void ActivatePrevInstance() override;
     [[noreturn]] void End() override;

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "settings/folder_files.h"
 #include "settings/ini.h"
 #include "settings/settings.h"
 
@@ -220,7 +221,8 @@ void CheckOnDisk(const std::string& text, const std::vector<Write>& writes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << text;
     }
-    rw::IniStore store(folder);
+    rw::FolderFiles files(folder);
+    rw::IniStore store(files);
     std::map<std::string, std::string> written;
     for (const Write& w : writes) {
         store.WriteIni(rw::kIniFile, rw::kGameSection, w.key, w.value);

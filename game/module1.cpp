@@ -3,9 +3,9 @@
 
 namespace rw {
 
-Module1::Module1(Services& s, Clock& clock)
+Module1::Module1(Services& s, Clock& clock, SettingsFiles& settingsFiles)
     : services(s),
-      ini(s.SettingsFolder()),
+      ini(settingsFiles),
       level(s, clock),
       main(s, clock, ini, level, splash, high),
       splash(s, clock, main.Caption, main.Visible),

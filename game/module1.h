@@ -13,7 +13,8 @@ namespace rw {
 
 class Module1 {
   public:
-    Module1(Services& services, Clock& clock);
+    // The settings files are kept where the front end keeps them (a folder, the page's storage).
+    Module1(Services& services, Clock& clock, SettingsFiles& settingsFiles);
     // `splashOnScreen` runs once the splash has been shown, before the main window loads: the
     // desktop program builds the rest of its windows there, off the first frame's path.
     void SubMain(const std::function<void()>& splashOnScreen = {});

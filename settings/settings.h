@@ -2,8 +2,9 @@
 // other programs.
 #pragma once
 
-#include <set>
 #include <string>
+
+#include "settings/settings_files.h"
 
 namespace rw {
 
@@ -11,32 +12,24 @@ constexpr const char* kIniFile = "vendelgames.ini";
 constexpr const char* kGameSection = "VENDEL GAMES - Rillowen";
 constexpr const char* kWebSection = "VENDEL GAMES - Web Browser";
 
-// Settings files in one folder (the user's configuration folder in the program; a scratch
-// folder in tests). Each call reads or rewrites the file afresh: other programs may change it
-// between two calls, and nothing is cached.
+// The INI text rules over settings files kept by the front end. Each call reads or rewrites
+// the file afresh: other programs may change it between two calls, and nothing is cached.
 class IniStore {
   public:
-    explicit IniStore(std::string folder);
+    explicit IniStore(SettingsFiles& files);
 
     // The value of `key` in `section`, cut to its first 127 characters; the empty text when
     // the file, the section or the key is missing or the file cannot be read.
     std::string ReadIni(const std::string& fileName, const std::string& section,
                         const std::string& key) const;
     // Stores `value` under `key`, creating the file, section and key as needed. Every other
-    // line of the file is kept as it was. The file is replaced atomically; a failure is silent
-    // and leaves the old file.
+    // line of the file is kept as it was. The file is replaced whole; a failure is silent and
+    // leaves the old file.
     void WriteIni(const std::string& fileName, const std::string& section, const std::string& key,
                   const std::string& value);
 
-    const std::string& folder() const { return folder_; }
-
   private:
-    std::string folder_;
-    std::set<std::string> swept_;  // settings files whose folder was cleared of leftovers
+    SettingsFiles& files_;
 };
-
-// The user's configuration folder: $XDG_CONFIG_HOME when it is an absolute path, else
-// $HOME/.config, else the current folder.
-std::string UserConfigFolder();
 
 }  // namespace rw

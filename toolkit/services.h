@@ -69,7 +69,6 @@ class Services : public TextMetrics {
     // The folder that holds the running program itself, as the system reports it; other
     // programs of the maker find the game through it.
     virtual std::string ProgramFolder() = 0;
-    virtual std::string SettingsFolder() = 0;  // where the settings file lives
     // True when another copy of the program is already running for this user.
     virtual bool PrevInstance() = 0;
     // Brings the running copy to the front, restored if minimised.

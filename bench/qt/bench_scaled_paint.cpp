@@ -24,7 +24,8 @@ QApplication& App() {
 struct SuperSpeed {
     rw::test::FakeServices services;
     rw::VirtualClock clock;
-    rw::Module1 program{services, clock};
+    rw::MemoryFiles files;
+    rw::Module1 program{services, clock, files};
 
     SuperSpeed() {
         program.SubMain();

@@ -7,9 +7,6 @@
 // level number and the lives). The driver draws its choices from its own generator with integer
 // arithmetic only, so a seed plays the same game, and gives the same digest, whatever the
 // standard library or the target: two builds of the game that behave alike print the same line.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bitset>
 #include <cerrno>
@@ -19,7 +16,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -146,26 +142,6 @@ struct Broken : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A scratch settings folder, removed at the end.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rillowen-soak-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // The score label shows the score as plain digits; the new-game reset shows it as "000000".
 bool LabelShows(const std::string& caption, std::int32_t score) {
     if (caption.empty() || caption.size() > 12) return false;
@@ -182,10 +158,9 @@ bool LabelShows(const std::string& caption, std::int32_t score) {
 
 class Soak {
   public:
-    Soak(const Options& options, const std::string& folder)
+    explicit Soak(const Options& options)
         : options_(options), random_(options.seed), services_(&clock_, options.seed) {
-        services_.settingsFolder = folder;
-        program_ = std::make_unique<Module1>(services_, clock_);
+        program_ = std::make_unique<Module1>(services_, clock_, settings_);
     }
 
     const Tally& tally() const { return tally_; }
@@ -529,6 +504,8 @@ class Soak {
     Digest digest_;
     VirtualClock clock_;
     FakeServices services_;
+    // The Top Ten and the switches live on between levels, as in a real run, but in memory.
+    MemoryFiles settings_;
     std::unique_ptr<Module1> program_;
     std::bitset<1u << 24> allowed_;
     Tally tally_;
@@ -566,13 +543,8 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
-    ScratchFolder folder;
-    if (folder.path().empty()) {
-        std::fprintf(stderr, "soak: cannot make a scratch folder\n");
-        return 2;
-    }
     // The allowed-colour table is large; keep it off the stack.
-    auto soak = std::make_unique<Soak>(options, folder.path());
+    auto soak = std::make_unique<Soak>(options);
     try {
         soak->run();
     } catch (const Broken& broken) {

@@ -41,9 +41,8 @@ class GameMusic : public ::testing::Test {
     void SetUp() override {
         if (!QFile::exists(QString::fromStdString(Sequencer::DefaultSoundFont())))
             GTEST_SKIP() << "no SoundFont installed";
-        services.settingsFolder = folder.path();
         services.appPath = RILLOWEN_BUILD_DATA_DIR;
-        program = std::make_unique<Module1>(services, clock);
+        program = std::make_unique<Module1>(services, clock, files);
         program->SubMain();
         program->splash.Form_Click();
     }
@@ -61,7 +60,7 @@ class GameMusic : public ::testing::Test {
     }
 
     Sequencer seq{Sequencer::DefaultSoundFont(), Sequencer::Mode::Manual};
-    ScratchFolder folder;
+    MemoryFiles files;
     VirtualClock clock;
     RealMusicServices services{&clock, seq};
     std::unique_ptr<Module1> program;
@@ -128,9 +127,8 @@ class GameMusicBothWays : public ::testing::Test {
     struct Run {
         explicit Run(Sequencer::Renditions use)
             : seq(Sequencer::SystemSoundFont(), Sequencer::Mode::Manual, use) {
-            services.settingsFolder = folder.path();
             services.appPath = RILLOWEN_BUILD_DATA_DIR;
-            program = std::make_unique<Module1>(services, clock);
+            program = std::make_unique<Module1>(services, clock, files);
             program->SubMain();
             program->splash.Form_Click();
         }
@@ -138,7 +136,7 @@ class GameMusicBothWays : public ::testing::Test {
             seq.render(static_cast<int>(seconds * Sequencer::kSampleRateHz));
         }
         Sequencer seq;
-        ScratchFolder folder;
+        MemoryFiles files;
         VirtualClock clock;
         RealMusicServices services{&clock, seq};
         std::unique_ptr<Module1> program;

@@ -377,7 +377,8 @@ class ScaledBoard : public ::testing::Test {
     }
     test::FakeServices services;
     VirtualClock clock;
-    Module1 program{services, clock};
+    MemoryFiles files;
+    Module1 program{services, clock, files};
 };
 
 QImage Grab(QWidget& w) {

@@ -27,6 +27,7 @@
 #include "desktop/surface_widget.h"
 #include "game/frm_main.h"
 #include "scores/frm_high.h"
+#include "settings/folder_files.h"
 #include "support/qt_test_app.h"
 #include "windows/frm_level.h"
 #include "windows/frm_splash.h"
@@ -43,7 +44,8 @@ class EndOfPlayBinding : public ::testing::Test {
     QTemporaryDir config;
     QtServices services{std::make_unique<NoAudio>()};
     QtClock clock;
-    IniStore ini{config.path().toStdString()};
+    FolderFiles settingsFiles{config.path().toStdString()};
+    IniStore ini{settingsFiles};
     frmLevel level{services, clock};
     frmMain main{services, clock, ini, level, splash, high};
     frmSplash splash{services, clock, main.Caption, main.Visible};

@@ -30,6 +30,7 @@
 #include "desktop/surface_widget.h"
 #include "game/companions.h"
 #include "media/help_index.h"
+#include "settings/folder_files.h"
 #include "support/board_cells.h"
 #include "support/qt_test_app.h"
 #include "toolkit/timer.h"
@@ -300,7 +301,8 @@ class AboutBinding : public HelpAboutBinding {
     }
     QTemporaryDir config;
     QtServices services{std::make_unique<NoAudio>()};
-    IniStore ini{config.path().toStdString()};
+    FolderFiles settingsFiles{config.path().toStdString()};
+    IniStore ini{settingsFiles};
     Control owner;
     Property<std::string> caption{&owner, "Vendel Games - Rillowen"};
 };

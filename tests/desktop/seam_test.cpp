@@ -132,7 +132,8 @@ int Mismatches(MainWindow& window, frmMain& form, const char* what) {
 int PaintAtThisRatio() {
     test::FakeServices services;
     VirtualClock clock;
-    Module1 program{services, clock};
+    MemoryFiles files;
+    Module1 program{services, clock, files};
     program.SubMain();
     program.splash.Form_Click();
     frmMain& form = program.main;

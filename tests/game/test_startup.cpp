@@ -37,7 +37,7 @@ bool Shows(const Surface& s, int x, int y, const Surface& picture, Rgb backgroun
 class Startup : public GameFixture {
   protected:
     // Another run of the program on the same settings folder.
-    std::unique_ptr<Module1> another() { return std::make_unique<Module1>(services, clock); }
+    std::unique_ptr<Module1> another() { return std::make_unique<Module1>(services, clock, files); }
     void store(const std::string& key, const std::string& value,
                const std::string& section = kGameSection) {
         program().ini.WriteIni(kIniFile, section, key, value);
@@ -187,12 +187,11 @@ void CommandsUnder(const MenuItem& menu, MenuPath path, std::vector<MenuPath>& f
 // with a volume control installed. With `bonusChosen` the Start Level menu has Bonus Practice
 // chosen instead of level 1.
 MenuClick ClickMenuItem(const MenuPath& path, bool bonusChosen) {
-    ScratchFolder folder;
+    MemoryFiles files;
     VirtualClock clock;
     FakeServices services(&clock);
-    services.settingsFolder = folder.path();
     services.installedPrograms = {"pavucontrol"};
-    Module1 program(services, clock);
+    Module1 program(services, clock, files);
     program.SubMain();
     program.splash.Form_Click();
     frmMain& m = program.main;

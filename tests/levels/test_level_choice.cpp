@@ -278,7 +278,7 @@ TEST_F(LevelChoice, WithNoDifficultyCheckedAGameStartsOnEasy) {
     program().ini.WriteIni(kIniFile, kGameSection, "Start Level", "9");
     for (std::int16_t livesBefore : {0, 2, -1}) {
         SCOPED_TRACE(livesBefore);
-        auto run = std::make_unique<Module1>(services, clock);
+        auto run = std::make_unique<Module1>(services, clock, files);
         run->SubMain();
         run->splash.Form_Click();
         frmMain& m = run->main;

@@ -304,6 +304,25 @@ TEST_F(EndOfPlay, TheEndOfTheProgramKeepsANewEntryOnView) {
     EXPECT_EQ(ini("Sound On"), "True") << "the shutdown's own writes still follow";
 }
 
+// Settings that cannot be saved (a full disk, a refused storage) cost the table, not the game.
+TEST_F(EndOfPlay, RefusedWritesKeepTheOldTableAndPlayGoesOn) {
+    writeTable(TenPlaces());
+    const std::string before = settingsText();
+    files.failWrites(true);
+    gameOver(9500, "Newcomer");
+    EXPECT_EQ(inputBoxes(), 1);
+    EXPECT_EQ(entryShown[0].name, "Newcomer");
+    EXPECT_EQ(settingsText(), before);
+    EXPECT_EQ(storedTable(), TenPlaces());
+    EXPECT_EQ(main().statusText, "  Let's play again!");
+
+    main().mnuNewGame_Click();
+    EXPECT_TRUE(clock.runUntil([this] { return main().Timer2.Enabled(); }, 60000));
+    EXPECT_EQ(main().Label1(2).Caption.get(), "01");
+    EXPECT_THROW(main().Unload(), ProgramEnded);
+    EXPECT_EQ(settingsText(), before);
+}
+
 TEST_F(EndOfPlay, CancelledNameBoxStoresAnEmptyName) {
     writeTable(TenPlaces());
     gameOver(8500, "");
@@ -342,11 +361,11 @@ TEST_F(EndOfPlay, TypedNamesKeepTheFileInShape) {
     const std::string foreign = "[Other Program]\r\nColour=Deep Blue\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        folder.write(kIniFile, foreign);
+        putSettings(foreign);
         writeTable(TenPlaces());
         gameOver(9500, c.typed);
 
-        const std::string text = folder.read(kIniFile);
+        const std::string text = settingsText();
         EXPECT_EQ(text.substr(0, foreign.size()), foreign);
         // Exactly the two sections and the game's own keys, one per line.
         int sections = 0, keys = 0;
@@ -459,7 +478,7 @@ TEST_F(EndOfPlay, TopScoresPausesWhileTheWindowIsOpen) {
 
 TEST_F(EndOfPlay, ResetAsksFirst) {
     writeTable(TenPlaces());
-    const std::string before = folder.read(kIniFile);
+    const std::string before = settingsText();
 
     services.answers.push_back({mb::AnswerNo, {}, 0});
     main().mnuResetScores_Click();
@@ -468,7 +487,7 @@ TEST_F(EndOfPlay, ResetAsksFirst) {
               "Are you sure you want to reset the Top Ten Scores Table?");
     EXPECT_EQ(services.dialogs[0].style, 292);
     EXPECT_EQ(services.dialogs[0].title, kCaption);
-    EXPECT_EQ(folder.read(kIniFile), before);
+    EXPECT_EQ(settingsText(), before);
     EXPECT_TRUE(services.modals.empty());
 
     std::vector<VBool> pausedDuringQuestion;
@@ -533,7 +552,7 @@ TEST_F(RunningLevel, PauseHoldsTheWaterUntilTheBoxCloses) {
 
 TEST_F(RunningLevel, QuitAnsweredNoChangesNothingWhileTheWaterRuns) {
     const Flow before = flow();
-    const std::string settings = folder.read(kIniFile);
+    const std::string settings = settingsText();
     services.answers.push_back({mb::AnswerNo, {}, 2 * main().Timer2.Interval()});
     main().mnuQuit_Click();
     ASSERT_EQ(services.dialogs.size(), 1u);
@@ -543,7 +562,7 @@ TEST_F(RunningLevel, QuitAnsweredNoChangesNothingWhileTheWaterRuns) {
     EXPECT_NE(flow(), before);  // the water ran behind the question
     EXPECT_TRUE(main().Visible);
     EXPECT_TRUE(main().Timer2.Enabled());
-    EXPECT_EQ(folder.read(kIniFile), settings);
+    EXPECT_EQ(settingsText(), settings);
 }
 
 TEST_F(RunningLevel, QuitAnsweredYesSavesAndEnds) {
@@ -582,7 +601,7 @@ TEST_F(EndOfPlay, ShutdownSavesTheSwitchesAndABeatenBest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        folder.write(kIniFile, "");
+        putSettings("");
         main().levelNumber = c.level;
         main().score = c.score;
         main().bestScore = c.best;
@@ -594,7 +613,7 @@ TEST_F(EndOfPlay, ShutdownSavesTheSwitchesAndABeatenBest) {
         EXPECT_EQ(ini("Music On"), c.music ? "True" : "False");
         EXPECT_EQ(ini(c.levelKey), c.written ? c.written : "");
         if (!c.written) {
-            EXPECT_EQ(folder.read(kIniFile).find("Level"), std::string::npos);
+            EXPECT_EQ(settingsText().find("Level"), std::string::npos);
         }
     }
 }
@@ -609,10 +628,10 @@ TEST_F(EndOfPlay, TerminateAsksTheQuitQuestion) {
 
 TEST_F(EndOfPlay, OnlyTheFirstUnloadRuns) {
     EXPECT_THROW(main().Unload(), ProgramEnded);
-    const std::string saved = folder.read(kIniFile);
+    const std::string saved = settingsText();
     main().mnuSound.Checked = false;
     main().Unload();  // a second request while the first is handled: nothing more is written
-    EXPECT_EQ(folder.read(kIniFile), saved);
+    EXPECT_EQ(settingsText(), saved);
 }
 
 TEST_F(EndOfPlay, MenuCommandsAreBound) {
@@ -634,7 +653,7 @@ TEST_F(EndOfPlay, MenuCommandsAreBound) {
 class NoSoundDevice : public GameFixture {};
 
 TEST_F(NoSoundDevice, ShutdownWritesBothSwitchesOff) {
-    folder.write(kIniFile, "[VENDEL GAMES - Rillowen]\nSound On=True\nMusic On=True\n");
+    putSettings("[VENDEL GAMES - Rillowen]\nSound On=True\nMusic On=True\n");
     services.waveDevices = 0;
     start();
     EXPECT_THROW(main().Unload(), ProgramEnded);

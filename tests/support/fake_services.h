@@ -100,7 +100,6 @@ class FakeServices : public Services {
     bool activated = false;
     std::string appPath = "/opt/rillowen";
     std::string programFolder = "/opt/rillowen/bin";
-    std::string settingsFolder;
     std::vector<std::string> installedPrograms;  // names FindProgram finds (as /usr/bin/<name>)
     bool startFails = false;
 
@@ -147,7 +146,6 @@ class FakeServices : public Services {
     void Randomize() override {}  // tests keep the seed they chose
     std::string AppPath() override { return appPath; }
     std::string ProgramFolder() override { return programFolder; }
-    std::string SettingsFolder() override { return settingsFolder; }
     bool PrevInstance() override { return prevInstance; }
     void ActivatePrevInstance() override { activated = true; }
     void End() override { throw ProgramEnded(); }

@@ -1,11 +1,8 @@
-// A whole game on the virtual clock and the scripted fake services, in a scratch settings folder.
+// A whole game on the virtual clock and the scripted fake services, its settings in memory.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,42 +11,14 @@
 
 namespace rw::test {
 
-// A fresh, empty folder removed at the end of the test.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "rillowen-test-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    void write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(file(name), std::ios::binary) << bytes;
-    }
-    std::string read(const std::string& name) const {
-        std::ifstream in(file(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
-  private:
-    std::string path_;
-};
-
 // The program's windows, built but not started: call start() to run Sub Main and leave the
 // splash, or drive the windows directly.
 class GameFixture : public ::testing::Test {
   protected:
-    explicit GameFixture(std::uint32_t seed = 12345) : services(&clock, seed) {
-        services.settingsFolder = folder.path();
-    }
+    explicit GameFixture(std::uint32_t seed = 12345) : services(&clock, seed) {}
 
     Module1& program() {
-        if (!program_) program_ = std::make_unique<Module1>(services, clock);
+        if (!program_) program_ = std::make_unique<Module1>(services, clock, files);
         return *program_;
     }
     frmMain& main() { return program().main; }
@@ -65,7 +34,13 @@ class GameFixture : public ::testing::Test {
         return program().ini.ReadIni(kIniFile, section, key);
     }
 
-    ScratchFolder folder;
+    // The whole text of the settings file, and a way to put one there as another program would.
+    std::string settingsText() const { return files.read(kIniFile).text; }
+    void putSettings(const std::string& text) {
+        files.put(kIniFile, {SettingsText::State::Present, text});
+    }
+
+    MemoryFiles files;
     VirtualClock clock;
     FakeServices services;
 

@@ -10,6 +10,7 @@
 #include "desktop/sound_loader.h"
 #include "game/frm_main.h"
 #include "scores/frm_high.h"
+#include "settings/folder_files.h"
 #include "settings/settings.h"
 #include "windows/frm_level.h"
 #include "windows/frm_splash.h"
@@ -38,7 +39,8 @@ struct BasicTestForms {
     QTemporaryDir config;
     QtServices services{std::make_unique<NoAudio>()};
     GameClock clock;
-    IniStore ini{config.path().toStdString()};
+    FolderFiles settingsFiles{config.path().toStdString()};
+    IniStore ini{settingsFiles};
     frmLevel level{services, clock};
     frmMain form{services, clock, ini, level, splash, high};
     frmSplash splash{services, clock, form.Caption, form.Visible};

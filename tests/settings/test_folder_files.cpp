@@ -1,4 +1,5 @@
-// Tests of the settings file on disk: reading, atomic writes, damaged and foreign files.
+// Tests of the settings file in a folder on disk: reading, atomic writes, damaged and foreign
+// files, links, leftovers of killed writes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/folder_files.h"
 #include "settings/ini.h"
 #include "settings/settings.h"
 #include "tests/support/scoped_env.h"
@@ -55,6 +57,17 @@ bool RunningAsRoot() {
     return geteuid() == 0;
 }
 
+struct FolderOf {
+    explicit FolderOf(const std::string& folder) : files(folder) {}
+    FolderFiles files;
+};
+
+// The INI rules over the files of one folder, as the desktop program puts them together.
+class DiskIni : private FolderOf, public IniStore {
+  public:
+    explicit DiskIni(const std::string& folder) : FolderOf(folder), IniStore(files) {}
+};
+
 class SettingsFile : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -84,20 +97,20 @@ class SettingsFile : public ::testing::Test {
 };
 
 TEST_F(SettingsFile, MissingPiecesReadEmpty) {
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Sound On"), "") << "no file";
     WriteFileBytes(IniPath(), "[Other]\nSound On=True\n");
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Sound On"), "") << "no section";
     WriteFileBytes(IniPath(), std::string("[") + kGameSection + "]\nMusic On=True\n");
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Sound On"), "") << "no key";
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Music On"), "True") << "key present";
-    IniStore nowhere((root_ / "does" / "not" / "exist").string());
+    DiskIni nowhere((root_ / "does" / "not" / "exist").string());
     EXPECT_EQ(nowhere.ReadIni(kIniFile, kGameSection, "Music On"), "") << "no folder";
 }
 
 TEST_F(SettingsFile, WriteCreatesFolderFileSectionAndKey) {
     const fs::path folder = root_ / "config" / "deeper";
-    IniStore store(folder.string());
+    DiskIni store(folder.string());
     store.WriteIni(kIniFile, kGameSection, "Start Level", "2");
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Start Level"), "2");
     EXPECT_EQ(ReadFileBytes(folder / kIniFile),
@@ -110,7 +123,7 @@ TEST_F(SettingsFile, WriteCreatesFolderFileSectionAndKey) {
 }
 
 TEST_F(SettingsFile, EmptyValueReadsLikeMissingKey) {
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Player 1", "Ann");
     store.WriteIni(kIniFile, kGameSection, "Player 1", "");
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Player 1"),
@@ -119,7 +132,7 @@ TEST_F(SettingsFile, EmptyValueReadsLikeMissingKey) {
 }
 
 TEST_F(SettingsFile, WriteReplacesEarlierValueAndKeepsOthers) {
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     const std::string foreign =
         "; shared by all our games\r\n[VENDEL GAMES - Web Browser]\r\n"
         "Path=C:\\VENDEL\r\n\r\n[" +
@@ -151,7 +164,7 @@ TEST_F(SettingsFile, ValuesAreCutTo127Characters) {
         {"UTF-8 name under the limit", Repeat(a2, 100), Repeat(a2, 100)},
         {"blanks kept at the cut", " " + std::string(130, 'n'), " " + std::string(126, 'n')},
     };
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     for (const Case& c : cases) {
         store.WriteIni(kIniFile, kGameSection, "Player 1", c.value);
         EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Player 1"), c.expected) << c.what;
@@ -159,7 +172,7 @@ TEST_F(SettingsFile, ValuesAreCutTo127Characters) {
 }
 
 TEST_F(SettingsFile, ValueWithLineBreakCannotCreateAKey) {
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Player 1",
                    std::string("Eve\n[") + kWebSection + "]\r\nPath=/tmp/evil\nScore 1=999999");
     EXPECT_EQ(store.ReadIni(kIniFile, kWebSection, "Path"), "");
@@ -194,7 +207,7 @@ TEST_F(SettingsFile, DamagedFilesAreReadAndKeptOnWrite) {
     };
     for (const Case& c : cases) {
         WriteFileBytes(IniPath(), c.foreign);
-        IniStore store(root_.string());
+        DiskIni store(root_.string());
         EXPECT_EQ(store.ReadIni(kIniFile, c.section, c.key), c.expected) << c.what;
         store.WriteIni(kIniFile, kGameSection, "Sound On", "False");
         EXPECT_EQ(ReadFileBytes(IniPath()), c.foreign + c.appended) << c.what;
@@ -205,14 +218,14 @@ TEST_F(SettingsFile, DamagedFilesAreReadAndKeptOnWrite) {
 
 TEST_F(SettingsFile, QuotedValuesOfOtherProgramsAreUnquoted) {
     WriteFileBytes(IniPath(), "[VENDEL GAMES - Web Browser]\nPath = \"C:\\Program Files\\VG \"\n");
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     EXPECT_EQ(store.ReadIni(kIniFile, kWebSection, "Path"), "C:\\Program Files\\VG ");
 }
 
 TEST_F(SettingsFile, AtomicWriteLeavesNoTempFileAndKeepsMode) {
     WriteFileBytes(IniPath(), "[T]\nk=v\n");
     ASSERT_EQ(chmod(IniPath().c_str(), 0640), 0);
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     for (int i = 0; i < 5; ++i) {
         store.WriteIni(kIniFile, kGameSection, "Level 01", std::to_string(i));
     }
@@ -225,7 +238,7 @@ TEST_F(SettingsFile, ReadOnlyFileIsLeftAsItIs) {
     const std::string before = "[T]\nk=v\n";
     WriteFileBytes(IniPath(), before);
     ASSERT_EQ(chmod(IniPath().c_str(), 0444), 0);
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Sound On", "False");
     EXPECT_EQ(ReadFileBytes(IniPath()), before);
     EXPECT_EQ(ModeOf(IniPath()), 0444u);
@@ -242,7 +255,7 @@ TEST_F(SettingsFile, FailedWriteLeavesOldFileAndNoTempFile) {
     small.rlim_cur = 4096;
     const auto savedSignal = signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Player 1", std::string(8192, 'n'));
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedSignal);
@@ -252,7 +265,7 @@ TEST_F(SettingsFile, FailedWriteLeavesOldFileAndNoTempFile) {
 }
 
 TEST_F(SettingsFile, UnchangedValueStillReadsBack) {
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Music On", "True");
     const std::string before = ReadFileBytes(IniPath());
     store.WriteIni(kIniFile, kGameSection, "Music On", "True");
@@ -268,7 +281,7 @@ TEST_F(SettingsFile, SymlinkedFileIsReplacedBehindTheLink) {
     WriteFileBytes(realFolder / "real.ini", "[T]\nk=v\n");
     fs::create_symlink("../synced/real.ini", configFolder / kIniFile);
 
-    IniStore store(configFolder.string());
+    DiskIni store(configFolder.string());
     store.WriteIni(kIniFile, kGameSection, "Sound On", "True");
     EXPECT_TRUE(fs::is_symlink(configFolder / kIniFile));
     EXPECT_EQ(ReadFileBytes(realFolder / "real.ini"),
@@ -279,7 +292,7 @@ TEST_F(SettingsFile, SymlinkedFileIsReplacedBehindTheLink) {
 
 TEST_F(SettingsFile, DanglingSymlinkCreatesItsTarget) {
     fs::create_symlink("made.ini", IniPath());
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Start Level", "3");
     EXPECT_TRUE(fs::is_symlink(IniPath()));
     EXPECT_EQ(ReadFileBytes(root_ / "made.ini"),
@@ -290,7 +303,7 @@ TEST_F(SettingsFile, UnwritableFolderIsSilent) {
     if (RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
     WriteFileBytes(IniPath(), "[T]\nk=v\n");
     ASSERT_EQ(chmod(root_.c_str(), 0500), 0);
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Sound On", "True");
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Sound On"), "");
     EXPECT_EQ(store.ReadIni(kIniFile, "T", "k"), "v");
@@ -303,7 +316,7 @@ TEST_F(SettingsFile, UnreadableFileIsNotOverwritten) {
     if (RunningAsRoot()) GTEST_SKIP() << "permissions do not bind root";
     WriteFileBytes(IniPath(), "[T]\nk=v\n");
     ASSERT_EQ(chmod(IniPath().c_str(), 0200), 0);
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     EXPECT_EQ(store.ReadIni(kIniFile, "T", "k"), "");
     store.WriteIni(kIniFile, kGameSection, "Sound On", "True");
     chmod(IniPath().c_str(), 0600);
@@ -318,7 +331,7 @@ TEST_F(SettingsFile, UnusableLocationsAreSilent) {
     fs::create_directories(iniIsFolder / kIniFile);
     const std::vector<fs::path> folders = {plainFile, plainFile / "below", iniIsFolder};
     for (const fs::path& folder : folders) {
-        IniStore store(folder.string());
+        DiskIni store(folder.string());
         store.WriteIni(kIniFile, kGameSection, "Sound On", "True");
         EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Sound On"), "") << folder;
     }
@@ -331,7 +344,7 @@ TEST_F(SettingsFile, FileNamesCannotLeaveTheFolder) {
     const fs::path folder = root_ / "config";
     fs::create_directory(folder);
     WriteFileBytes(root_ / "outside.ini", "[S]\nk=v\n");
-    IniStore store(folder.string());
+    DiskIni store(folder.string());
     const std::vector<std::string> names = {"../outside.ini",      "sub/x.ini", "", ".", "..",
                                             std::string("a\0b", 3)};
     for (const std::string& name : names) {
@@ -343,7 +356,7 @@ TEST_F(SettingsFile, FileNamesCannotLeaveTheFolder) {
 }
 
 TEST_F(SettingsFile, EveryReadSeesChangesByOtherPrograms) {
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Level 01", "000120");
     EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Level 01"), "000120");
     WriteFileBytes(IniPath(), "[" + std::string(kGameSection) + "]\nLevel 01=000990\n");
@@ -356,7 +369,7 @@ TEST_F(SettingsFile, EveryReadSeesChangesByOtherPrograms) {
 TEST_F(SettingsFile, EmptyFolderMeansTheCurrentFolder) {
     const fs::path before = fs::current_path();
     fs::current_path(root_);
-    IniStore store("");
+    DiskIni store("");
     store.WriteIni(kIniFile, kGameSection, "Music On", "False");
     const std::string read = store.ReadIni(kIniFile, kGameSection, "Music On");
     fs::current_path(before);
@@ -384,7 +397,7 @@ TEST_F(SettingsFile, Utf16FileIsReadButNeverWritten) {
             std::string bytes = Utf16(text, bigEndian);
             if (oddByte) bytes += 'Z';  // a cut-off file: the last byte is dropped on reading
             WriteFileBytes(IniPath(), bytes);
-            IniStore store(root_.string());
+            DiskIni store(root_.string());
             EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Player 1"),
                       "K\xC3\xA4the \xF0\x9F\x8C\xB1");
             EXPECT_EQ(store.ReadIni(kIniFile, kGameSection, "Score 1"), "120");
@@ -428,7 +441,7 @@ TEST_F(SettingsFile, NextWriteClearsWhatAKilledWriteLeft) {
     ASSERT_GE(lockFd, 0);
     ASSERT_EQ(flock(lockFd, LOCK_EX), 0);
 
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Path", "/opt/rillowen");
     close(lockFd);
 
@@ -447,7 +460,7 @@ TEST_F(SettingsFile, LeftoversAreClearedEvenWhenNothingChanges) {
     WriteFileBytes(IniPath(), "[VENDEL GAMES - Rillowen]\nPath=/opt/rillowen\n");
     const std::string leftover = "." + std::string(kIniFile) + ".rillowen-q1W2e3";
     WriteFileBytes(root_ / leftover, "[VENDEL GAMES - Rillowen]\nPa");
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Path", "/opt/rillowen");
     EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{kIniFile});
 }
@@ -458,7 +471,7 @@ TEST_F(SettingsFile, LargeFileIsRewrittenWhole) {
     for (int i = 0; i < 200000; ++i) other += "Key" + std::to_string(i) + "=value of another\r\n";
     const std::string before = other + "[VENDEL GAMES - Rillowen]\r\nStart Level=1\r\n" + other;
     WriteFileBytes(IniPath(), before);
-    IniStore store(root_.string());
+    DiskIni store(root_.string());
     store.WriteIni(kIniFile, kGameSection, "Start Level", "3");
     store.WriteIni(kIniFile, kGameSection, "Level 07", "004200");
     EXPECT_EQ(ReadFileBytes(IniPath()), other +

@@ -34,5 +34,10 @@ TEST_PACKAGES+=(desktop-file-utils appstream python3)
 # A headless Wayland compositor for the game as a Wayland client.
 TEST_PACKAGES+=(weston)
 
+# The game folders built as WebAssembly and their tests run under node (scripts/wasm-tests.sh):
+# the compiler with its node runtime and the optimiser's parser, and GoogleTest's sources, which
+# that build compiles itself. The generators it runs are built natively with BUILD_PACKAGES.
+WEB_PACKAGES=(emscripten nodejs node-acorn libgtest-dev libgmock-dev)
+
 # Building the Debian package and checking it (scripts/package.sh).
 PACKAGING_PACKAGES=(dpkg-dev debhelper lintian)

@@ -1,11 +1,13 @@
 #!/bin/bash
-# The whole check, as CI runs it: strict build and every test, the Debian package, the unit tests
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, the program and its tests under
-# ThreadSanitizer, then the formatting.
+# The whole check, as CI runs it: strict build and every test, the game's tests again as
+# WebAssembly under node, the Debian package, the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the program and its tests under ThreadSanitizer, then the
+# formatting.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
-ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || { echo "FAILED: installing packages"; exit 1; }
+ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${WEB_PACKAGES[@]}" || { echo "FAILED: installing packages"; exit 1; }
 jobs=2
 failed=()
 
@@ -22,6 +24,10 @@ step "configure (warnings are errors)" cmake -S "$root" -B "$strict" -G Ninja \
     -DRILLOWEN_TESTS=ON -DRILLOWEN_BENCH=ON
 step "build" cmake --build "$strict" -j"$jobs"
 step "tests" ctest --test-dir "$strict" --output-on-failure -j"$jobs" --timeout 300
+
+# The game folders built as WebAssembly: their unit tests under node, and the soak under node
+# playing the same game as the native one just built.
+step "tests (WebAssembly, under node)" bash "$root/scripts/wasm-tests.sh"
 
 # The installed tree as a distribution would ship it: menu entry and metainfo must validate.
 validate_install() {

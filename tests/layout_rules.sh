@@ -9,11 +9,15 @@
 #   secondary windows, never the other way round;
 # - audio/ includes nothing else of the project; desktop/ includes all of the above and, of
 #   audio/, only its seam header audio/audio_module.h;
+# - web/ (the browser front end) includes toolkit/, settings/, art/ and the six game folders,
+#   and nothing of desktop/ or audio/;
+# - no folder of the table but web/ includes anything of web/;
 # - no folder of the table but desktop/ and audio/ includes a Qt, X11, xcb, libpulse or
 #   FluidSynth header.
 # Only the quoted (project) includes and those system headers are looked at, and only in the
-# folders of the table: tools/, tests/, bench/ and fuzz/ are not checked. Prints every include
-# that breaks a rule; fails if any does.
+# folders of the table: tools/, tests/, bench/ and fuzz/ are not checked. A folder of the table
+# that does not exist has nothing to check. Prints every include that breaks a rule; fails if
+# any does.
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 broken=0
@@ -31,6 +35,7 @@ rules=(
     "media: media toolkit settings art board game levels scores windows"
     "audio: audio"
     "desktop: desktop toolkit settings art board game levels scores windows media audio/audio_module.h"
+    "web: web toolkit settings art board game levels scores windows media"
 )
 # System headers only the desktop program and the sound module may include.
 platform='^#include <(Q[A-Za-z]*|qpa/|xcb/|X11/|pulse/|fluidsynth)'
@@ -38,6 +43,7 @@ platform='^#include <(Q[A-Za-z]*|qpa/|xcb/|X11/|pulse/|fluidsynth)'
 for rule in "${rules[@]}"; do
     folder=${rule%%:*}
     allowed=(${rule#*:})
+    [ -d "$folder" ] || continue
     while IFS= read -r -d '' file; do
         while IFS= read -r line; do
             [[ $line =~ ^#include\ \"([^\"]+)\" ]] && header=${BASH_REMATCH[1]}

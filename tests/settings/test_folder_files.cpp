@@ -481,6 +481,62 @@ TEST_F(SettingsFile, LargeFileIsRewrittenWhole) {
     EXPECT_EQ(FolderEntries(root_), std::vector<std::string>{kIniFile});
 }
 
+// What the folder's files say of themselves, before any INI rule: only a missing file may be
+// created afresh, and only a regular file is read.
+TEST_F(SettingsFile, FilesReadAsMissingUnreadableOrPresent) {
+    using State = SettingsText::State;
+    WriteFileBytes(root_ / "plain.ini", "[T]\r\nk=\0v\n"s);
+    fs::create_directory(root_ / "folder.ini");
+    ASSERT_EQ(mkfifo((root_ / "fifo.ini").c_str(), 0600), 0);
+    WriteFileBytes(root_ / "notafolder", "x");
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string name;
+        State state;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"no such file", root_.string(), "none.ini", State::Missing, ""},
+        {"no such folder", (root_ / "none").string(), "x.ini", State::Missing, ""},
+        {"a regular file, byte for byte", root_.string(), "plain.ini", State::Present,
+         "[T]\r\nk=\0v\n"s},
+        {"a folder in its place", root_.string(), "folder.ini", State::Unreadable, ""},
+        {"a FIFO in its place", root_.string(), "fifo.ini", State::Unreadable, ""},
+        {"a file where the folder should be", (root_ / "notafolder").string(), "x.ini",
+         State::Unreadable, ""},
+        {"a name with a path", root_.string(), "../plain.ini", State::Unreadable, ""},
+    };
+    for (const Case& c : cases) {
+        FolderFiles files(c.folder);
+        for (const SettingsText& got : {files.read(c.name), files.readForChange(c.name)}) {
+            EXPECT_EQ(got.state, c.state) << c.what;
+            EXPECT_EQ(got.text, c.text) << c.what;
+        }
+    }
+}
+
+TEST_F(SettingsFile, ReplaceSaysWhetherTheTextWasStored) {
+    WriteFileBytes(IniPath(), "old\n");
+    FolderFiles files(root_.string());
+    EXPECT_TRUE(files.replace(kIniFile, "new\r\n"));
+    EXPECT_EQ(ReadFileBytes(IniPath()), "new\r\n");
+
+    ASSERT_EQ(chmod(IniPath().c_str(), 0400), 0);
+    EXPECT_FALSE(files.replace(kIniFile, "refused\n")) << "read-only";
+    EXPECT_EQ(ReadFileBytes(IniPath()), "new\r\n");
+
+    fs::create_directory(root_ / "folder.ini");
+    EXPECT_FALSE(files.replace("folder.ini", "x")) << "a folder in its place";
+    EXPECT_TRUE(fs::is_empty(root_ / "folder.ini"));
+    EXPECT_FALSE(files.replace("../escape.ini", "x")) << "a name with a path";
+    EXPECT_FALSE(fs::exists(root_.parent_path() / "escape.ini"));
+
+    FolderFiles deeper((root_ / "made" / "here").string());
+    EXPECT_TRUE(deeper.replace(kIniFile, "text"));
+    EXPECT_EQ(ReadFileBytes(root_ / "made" / "here" / kIniFile), "text");
+}
+
 TEST(SettingsFolder, ConfigFolderFollowsTheEnvironment) {
     struct Case {
         const char* xdg;

@@ -36,3 +36,9 @@ TEST_PACKAGES+=(weston)
 
 # Building the Debian package and checking it (scripts/package.sh).
 PACKAGING_PACKAGES=(dpkg-dev debhelper lintian)
+
+# The browser version: the WebAssembly compiler (its optimiser runs on node with Debian's
+# acorn), the game's font copied beside the page, Python to serve the page, and for its tests
+# a headless Chromium driven from node.
+WEB_PACKAGES=(emscripten nodejs node-acorn fonts-dejavu-core cmake ninja-build python3)
+WEB_TEST_PACKAGES=(chromium npm)

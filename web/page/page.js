@@ -197,6 +197,7 @@
         el.appendChild(bar);
       }
       if (kind === GAME_WINDOW) {
+        el.id = 'game-window';
         win.menubar = document.createElement('div');
         win.menubar.className = 'rw-menubar';
         el.appendChild(win.menubar);
@@ -377,7 +378,8 @@
       canvas.addEventListener('mousedown', mouse(MOUSE_DOWN));
       canvas.addEventListener('mouseup', mouse(MOUSE_UP));
       elements.set(id, element);
-      win.body.appendChild(canvas);
+      // Pictures lie under the labels, buttons and cursor of their window.
+      win.body.insertBefore(canvas, win.body.querySelector('.rw-label, .rw-button, .rw-cursor'));
     }
     const { canvas, holder } = element;
     if (canvas.width !== width || canvas.height !== height) {
@@ -388,8 +390,8 @@
     }
     // Pressed, a picture sinks by a pixel inside a dark top-left and a white bottom-right line.
     if (sunken && canvas.parentNode !== holder) {
+      win.body.insertBefore(holder, canvas);
       holder.appendChild(canvas);
-      win.body.appendChild(holder);
       element.node = holder;
     } else if (!sunken && canvas.parentNode === holder) {
       win.body.insertBefore(canvas, holder);
@@ -773,6 +775,7 @@
     const element = elements.get(canvasId);
     Object.assign(board, { canvas: element.canvas, id: canvasId, left: left, top: top, cell: cell,
       columns: columns, rows: rows });
+    board.canvas.classList.add('rw-board');
     board.frame = document.createElement('div');
     board.frame.className = 'rw-cursor';
     board.frame.hidden = true;

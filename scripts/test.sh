@@ -94,6 +94,10 @@ check_format() {
 }
 step "formatting" check_format
 
+# The browser version: built to WebAssembly, served on a free port and played in headless
+# Chromium.
+step "browser version" bash "$root/tests/web/run.sh"
+
 if [ ${#failed[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"
     exit 1

@@ -149,6 +149,29 @@ export const cases = [
     },
   },
   {
+    name: 'a lost level on Hard brings the game-over banner, and the board takes no click under it',
+    run: async ({ page }) => {
+      await openGame(page);
+      await page.locator('.rw-menubar > div', { hasText: 'Options' }).click();
+      await page.locator('.rw-menu .rw-item', { hasText: 'Difficulty' }).hover();
+      await page.locator('.rw-menu .rw-item', { hasText: 'Hard' }).click();
+      await page.keyboard.press('F2');
+      await page.waitForTimeout(500);
+      // Super speed at once: the water spills from the source, the one life on Hard is lost.
+      await page.locator('#game-window .rw-button').click();
+      const banner = page.locator('.rw-window:not(#game-window):not(.rw-dialog):visible');
+      await banner.waitFor({ timeout: 15000 });
+      assert.ok(await page.locator('#curtain').isVisible(), 'the banner is modal');
+      const under = await readCells(page);
+      await clickCell(page, 0, 0);
+      await page.waitForTimeout(400);
+      assert.deepEqual(await readCells(page), under, 'the board is unchanged');
+      await page.keyboard.press('Enter');
+      await banner.waitFor({ state: 'hidden' });
+      assert.equal((await readCells(page)).filter(isGrass).length, 70, 'the board is cleared');
+    },
+  },
+  {
     name: 'the sound switch survives a reload',
     run: async ({ page }) => {
       await openGame(page);

@@ -34,10 +34,15 @@ TEST_PACKAGES+=(desktop-file-utils appstream python3)
 # A headless Wayland compositor for the game as a Wayland client.
 TEST_PACKAGES+=(weston)
 
-# The game folders built as WebAssembly and their tests run under node (scripts/wasm-tests.sh):
-# the compiler with its node runtime and the optimiser's parser, and GoogleTest's sources, which
-# that build compiles itself. The generators it runs are built natively with BUILD_PACKAGES.
-WEB_PACKAGES=(emscripten nodejs node-acorn libgtest-dev libgmock-dev)
+# The game folders built as WebAssembly, the browser version and the unit tests run under node
+# (scripts/wasm-tests.sh, scripts/web.sh): the compiler with its node runtime and the optimiser's
+# parser, GoogleTest's sources, which that build compiles itself, the game's font copied beside
+# the page, and Python to serve the page. The generators it runs are built natively with
+# BUILD_PACKAGES.
+WEB_PACKAGES=(emscripten nodejs node-acorn libgtest-dev libgmock-dev fonts-dejavu-core python3)
+# The browser tests: a headless Chromium driven from node (npm comes with node where node is
+# not Debian's own; tests/web/run.sh installs Debian's npm only when there is none).
+WEB_TEST_PACKAGES=(chromium)
 
 # Building the Debian package and checking it (scripts/package.sh).
 PACKAGING_PACKAGES=(dpkg-dev debhelper lintian)

@@ -1,13 +1,13 @@
 #!/bin/bash
 # The whole check, as CI runs it: strict build and every test, the game's tests again as
 # WebAssembly under node, the Debian package, the unit tests again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the program and its tests under ThreadSanitizer, then the
-# formatting.
+# UndefinedBehaviorSanitizer, the program and its tests under ThreadSanitizer, the formatting,
+# then the browser version in a headless Chromium.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/packages.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}" || { echo "FAILED: installing packages"; exit 1; }
+    "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}" || { echo "FAILED: installing packages"; exit 1; }
 jobs=2
 failed=()
 
@@ -99,6 +99,10 @@ check_format() {
     (cd "$root" && clang-format --dry-run --Werror "${files[@]}")
 }
 step "formatting" check_format
+
+# The browser version: built to WebAssembly, served on a free port and played in headless
+# Chromium.
+step "browser version" bash "$root/tests/web/run.sh"
 
 if [ ${#failed[@]} -gt 0 ]; then
     printf 'FAILED: %s\n' "${failed[@]}"

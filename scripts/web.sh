@@ -24,7 +24,7 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRILLOWEN_GUI=OFF -DRILLOWEN_TESTS=OFF -DRILLOWEN_BENCH=OFF "${launcher[@]}"
 cmake --build "$build" -j2 --target rillowen_web
-site="$build/web/site"
+site="$build/site"
 echo "Built: $site"
 [ $build_only = 1 ] && exit 0
 echo "Serving the game; press Ctrl+C to stop."

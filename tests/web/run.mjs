@@ -1,8 +1,16 @@
-// Runs the browser cases against a served site: node run.mjs URL. Each case gets a fresh
+// Runs the browser cases against a served site: node run.mjs URL [WORDS]; with WORDS, only the
+// cases whose names contain them. Each case gets a fresh
 // browser context (its own storage); any failure fails the run.
+import { readdirSync } from 'node:fs';
+
 import { chromium } from 'playwright-core';
 
-import { cases } from './cases.mjs';
+// Every cases*.mjs file beside this one, in name order: each subject keeps its own file.
+const here = new URL('.', import.meta.url);
+const cases = [];
+for (const file of readdirSync(here).filter((f) => /^cases.*\.mjs$/.test(f)).sort()) {
+  cases.push(...(await import(new URL(file, here))).cases);
+}
 
 const url = process.argv[2];
 if (!url) {
@@ -16,8 +24,10 @@ const browser = await chromium.launch({
     '--disable-component-update', '--disable-sync', '--no-first-run'],
 });
 
+const only = process.argv[3];
+const chosen = only ? cases.filter((c) => c.name.includes(only)) : cases;
 let failed = 0;
-for (const c of cases) {
+for (const c of chosen) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 760 } });
   if (c.init) await context.addInitScript(c.init);
   const page = await context.newPage();
@@ -37,5 +47,5 @@ for (const c of cases) {
   await context.close();
 }
 await browser.close();
-console.log(`${cases.length - failed} passed, ${failed} failed`);
+console.log(`${chosen.length - failed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -23,4 +23,4 @@ for _ in $(seq 50); do
     sleep 0.1
 done
 [ -n "$url" ] || { echo "the site server did not start"; exit 1; }
-cd "$here" && node run.mjs "$url"
+cd "$here" && node run.mjs "$url" "$@"

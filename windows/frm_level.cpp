@@ -77,7 +77,6 @@ frmLevel::frmLevel(Services& services, Clock& clock)
         label.Visible = l.visible;
     }
     for (int i = 0; i <= 6; ++i) Image1.add(i);
-    Image1(3).Tag = "0";
     Image1(3).Left = 288;
     Image1(3).Top = 24;
     Image1(3).Width = 34;
@@ -176,15 +175,13 @@ void frmLevel::Timer1_Timer() {
     const int a = static_cast<int>(Int(R() * 5));
     const int b = static_cast<int>(Int(R() * 5));
     ImageBox& bird = Image1(3);
-    int frame = static_cast<int>(Int(Val(bird.Tag)));
-    if (frame < 0 || frame > 2) frame = 0;
+    const int frame = birdFrame;
     if (birdDir == -1) {
         bird.setPicture(Image1(frame).Picture);
         if (playEffect && a == 4 && b == 4) playEffect("/bird.wav");
     }
     if (birdDir == 1) bird.setPicture(Image1(frame + 4).Picture);
-    bird.Tag = std::to_string(frame + 1);
-    if (bird.Tag == "3") bird.Tag = "0";
+    birdFrame = static_cast<std::int16_t>((frame + 1) % 3);
     bird.Left = bird.Left + 4 * birdDir;
     bird.Top = bird.Top - a + b;
     if (bird.Left < -40) {

@@ -13,11 +13,10 @@
 
 namespace rw {
 
-// A picture control placed on a window: a stored picture, a Tag, a place and a size.
+// A picture control placed on a window: a stored picture, a place and a size.
 class ImageBox : public Control {
   public:
     Surface Picture;
-    std::string Tag;
     Property<int> Left{this};
     Property<int> Top{this};
     Property<int> Width{this, 32};
@@ -52,6 +51,9 @@ class frmLevel : public Form {
     ControlArray<ImageBox> Image1;  // 0..2 bird frames flying left, 4..6 flying right, 3 the bird
     Timer Timer1;                   // the bird's flight, 150 ms
     std::int16_t birdDir = 1;       // +1 flying right, -1 flying left
+    // The wing beat the bird shows at its next tick: 0, 1, 2, then 0 again (held in the bird
+    // picture's Tag in the classic design).
+    std::int16_t birdFrame = 0;
 
     // Loads the window without showing it; a second call does nothing.
     void Load();

@@ -210,17 +210,17 @@ TEST_F(Interlude, BirdTurnsAtBothEdges) {
     }
 }
 
-// Frames 0, 1, 2, 0, ... in the Tag; the pictures face the way the bird flies; it calls only
+// Frames 0, 1, 2, 0, ...; the pictures face the way the bird flies; it calls only
 // while it flies left, with sound on, about one tick in 25.
 TEST_F(Interlude, BirdFlapsAndCallsOnlyFlyingLeft) {
     ImageBox& bird = w().Image1(3);
     for (int dir : {1, -1}) {
         w().birdDir = static_cast<std::int16_t>(dir);
-        bird.Tag = "0";
+        w().birdFrame = 0;
         for (int tick = 0; tick < 6; ++tick) {
             bird.Left = 200;
             const int frame = tick % 3;
-            EXPECT_EQ(bird.Tag, std::to_string(frame));
+            EXPECT_EQ(w().birdFrame, frame);
             w().Timer1_Timer();
             EXPECT_TRUE(bird.Picture == w().Image1(dir == 1 ? frame + 4 : frame).Picture);
         }

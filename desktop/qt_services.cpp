@@ -30,6 +30,7 @@
 #include <cstdio>
 
 #include "desktop/sound_loader.h"
+#include "toolkit/message_box.h"
 
 #ifndef RILLOWEN_BUILD_DATA_DIR
 #define RILLOWEN_BUILD_DATA_DIR ""
@@ -82,16 +83,25 @@ void MakeRoomForTitle(QMessageBox& box) {
     buttons->setMinimumWidth(std::max(0, width - margins.left() - margins.right()));
 }
 
-// A message box's style code split into its fields.
-struct StyleFields {
-    int buttons;        // 0 OK, 1 OK Cancel, 2 Abort Retry Ignore, 3 Yes No Cancel, 4 Yes No,
-                        // 5 Retry Cancel
-    int icon;           // 0, 16, 32, 48, 64
-    int defaultButton;  // 0, 1, 2 (first, second, third)
-};
-
-StyleFields SplitStyle(int style) {
-    return {style & 0x7, style & 0x70, (style & 0x300) >> 8};
+// The desktop's standard button for each of the game's buttons.
+QMessageBox::StandardButton StandardButtonOf(mb::Button button) {
+    switch (button) {
+        case mb::Button::Ok:
+            return QMessageBox::Ok;
+        case mb::Button::Cancel:
+            return QMessageBox::Cancel;
+        case mb::Button::Abort:
+            return QMessageBox::Abort;
+        case mb::Button::Retry:
+            return QMessageBox::Retry;
+        case mb::Button::Ignore:
+            return QMessageBox::Ignore;
+        case mb::Button::Yes:
+            return QMessageBox::Yes;
+        case mb::Button::No:
+            return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
 }
 
 // One number for each font the game can ask for: its size, pitch and weight. It names the font in
@@ -166,12 +176,12 @@ void QtServices::shutdownAudio() {
 }
 
 int QtServices::MsgBox(const std::string& prompt, int style, const std::string& title) {
-    const StyleFields fields = SplitStyle(style);
+    const mb::BoxLayout layout = mb::LayoutOfStyle(style);
     QMessageBox box(rules_.ownerOf(nullptr));
     box.setWindowTitle(Q(title));
     box.setTextFormat(Qt::PlainText);
     box.setText(DialogText(prompt));
-    switch (fields.icon) {
+    switch (layout.icon) {
         case mb::Critical:
             box.setIcon(QMessageBox::Critical);
             break;
@@ -188,53 +198,25 @@ int QtServices::MsgBox(const std::string& prompt, int style, const std::string& 
             box.setIcon(QMessageBox::NoIcon);
             break;
     }
-    // The buttons in the game's order with the answer codes it tests.
-    struct Choice {
-        QMessageBox::StandardButton button;
-        int answer;
-    };
-    std::vector<Choice> choices;
-    switch (fields.buttons) {
-        case 1:
-            choices = {{QMessageBox::Ok, 1}, {QMessageBox::Cancel, 2}};
-            break;
-        case 2:
-            choices = {{QMessageBox::Abort, 3}, {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5}};
-            break;
-        case 3:
-            choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}, {QMessageBox::Cancel, 2}};
-            break;
-        case 4:
-            choices = {{QMessageBox::Yes, 6}, {QMessageBox::No, 7}};
-            break;
-        case 5:
-            choices = {{QMessageBox::Retry, 4}, {QMessageBox::Cancel, 2}};
-            break;
-        default:
-            choices = {{QMessageBox::Ok, 1}};
-            break;
-    }
     QMessageBox::StandardButtons buttons;
-    for (const Choice& c : choices) buttons |= c.button;
+    for (const mb::Choice& c : layout.choices) buttons |= StandardButtonOf(c.button);
     box.setStandardButtons(buttons);
-    const std::size_t preferred = static_cast<std::size_t>(fields.defaultButton);
-    box.setDefaultButton(choices[preferred < choices.size() ? preferred : 0].button);
+    box.setDefaultButton(StandardButtonOf(layout.choices[layout.defaultIndex].button));
     // A question dismissed without an answer (Escape, the close box) is answered No, never
     // taken for a Yes that quits the game or clears the scores.
-    if (fields.buttons == 4) box.setEscapeButton(QMessageBox::No);
+    if (layout.escapeAnswer == mb::AnswerNo) box.setEscapeButton(QMessageBox::No);
     MakeRoomForTitle(box);
     // A box with only OK says "press any key": any key that types or moves closes it.
     AnyKeyCloses anyKey(&box);
-    if (choices.size() == 1) qApp->installEventFilter(&anyKey);
+    if (layout.anyKeyCloses()) qApp->installEventFilter(&anyKey);
     if (repaint) repaint();
     rules_.exec(box);
     qApp->removeEventFilter(&anyKey);
     QAbstractButton* clicked = box.clickedButton();
-    for (const Choice& c : choices)
-        if (clicked == box.button(c.button)) return c.answer;
+    for (const mb::Choice& c : layout.choices)
+        if (clicked == box.button(StandardButtonOf(c.button))) return c.answer;
     // Closed without a button (Escape on a box with Cancel, or the close box).
-    if (fields.buttons == 4) return mb::AnswerNo;
-    return choices.size() == 1 ? choices[0].answer : 2;
+    return layout.escapeAnswer;
 }
 
 std::string QtServices::InputBox(const std::string& prompt, const std::string& title,

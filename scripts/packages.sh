@@ -36,10 +36,10 @@ TEST_PACKAGES+=(weston)
 
 # The game folders built as WebAssembly, the browser version and the unit tests run under node
 # (scripts/wasm-tests.sh, scripts/web.sh): the compiler with its node runtime and the optimiser's
-# parser, GoogleTest's sources, which that build compiles itself, the game's font copied beside
-# the page, and Python to serve the page. The generators it runs are built natively with
-# BUILD_PACKAGES.
-WEB_PACKAGES=(emscripten nodejs node-acorn libgtest-dev libgmock-dev fonts-dejavu-core python3)
+# parser, GoogleTest's sources, which that build compiles itself, the game's font and the tool
+# that cuts it down for the page, and Python to serve the page. The generators it runs are built
+# natively with BUILD_PACKAGES.
+WEB_PACKAGES=(emscripten nodejs node-acorn libgtest-dev libgmock-dev fonts-dejavu-core fonttools python3)
 # The browser tests: a headless Chromium driven from node (npm comes with node where node is
 # not Debian's own; tests/web/run.sh installs Debian's npm only when there is none).
 WEB_TEST_PACKAGES=(chromium)

@@ -3,45 +3,37 @@
 
 #include <cstdint>
 
+#include "toolkit/message_box.h"
 #include "web/game_loop.h"
 #include "web/page.h"
 #include "web/views.h"
 
 namespace rw::web {
 
-BoxButtons ButtonsOfStyle(int style) {
-    BoxButtons box;
-    switch (style & 0x7) {
-        case 1:
-            box.choices = {{"OK", 1}, {"Cancel", 2}};
-            break;
-        case 2:
-            box.choices = {{"&Abort", 3}, {"&Retry", 4}, {"&Ignore", 5}};
-            break;
-        case 3:
-            box.choices = {{"&Yes", 6}, {"&No", 7}, {"Cancel", 2}};
-            break;
-        case 4:
-            box.choices = {{"&Yes", 6}, {"&No", 7}};
-            break;
-        case 5:
-            box.choices = {{"&Retry", 4}, {"Cancel", 2}};
-            break;
-        default:
-            box.choices = {{"OK", 1}};
-            break;
+namespace {
+
+// A button's caption on the page, its access key after "&".
+const char* CaptionOf(mb::Button button) {
+    switch (button) {
+        case mb::Button::Ok:
+            return "OK";
+        case mb::Button::Cancel:
+            return "Cancel";
+        case mb::Button::Abort:
+            return "&Abort";
+        case mb::Button::Retry:
+            return "&Retry";
+        case mb::Button::Ignore:
+            return "&Ignore";
+        case mb::Button::Yes:
+            return "&Yes";
+        case mb::Button::No:
+            return "&No";
     }
-    const std::size_t preferred = static_cast<std::size_t>((style & 0x300) >> 8);
-    box.defaultIndex = preferred < box.choices.size() ? static_cast<int>(preferred) : 0;
-    // A question dismissed without an answer is answered No, never taken for a Yes that quits
-    // the game or clears the scores; a box with Cancel is cancelled; a lone OK is OK.
-    if ((style & 0x7) == 4) {
-        box.escapeAnswer = mb::AnswerNo;
-    } else {
-        box.escapeAnswer = box.choices.size() == 1 ? box.choices[0].answer : 2;
-    }
-    return box;
+    return "OK";
 }
+
+}  // namespace
 
 WebServices::WebServices(GameLoop& loop) : loop_(loop) {}
 
@@ -52,16 +44,16 @@ void WebServices::runModal(int window, const std::function<bool()>& done) {
 }
 
 int WebServices::MsgBox(const std::string& prompt, int style, const std::string& title) {
-    const BoxButtons box = ButtonsOfStyle(style);
+    const mb::BoxLayout box = mb::LayoutOfStyle(style);
     std::string buttons;
-    for (const BoxButtons::Choice& c : box.choices)
-        buttons += std::string(c.caption) + ":" + std::to_string(c.answer) + "\n";
+    for (const mb::Choice& c : box.choices)
+        buttons += std::string(CaptionOf(c.button)) + ":" + std::to_string(c.answer) + "\n";
     const int window = loop_.newWindow();
     int answer = -1;
     const int listener = loop_.listen(window, [&answer](const Input& input) { answer = input.a; });
     SurfaceView::ShowChanges();
-    page::OpenMessageBox(window, listener, prompt, title, buttons, style & 0x70, box.defaultIndex,
-                         box.escapeAnswer, box.choices.size() == 1);
+    page::OpenMessageBox(window, listener, prompt, title, buttons, box.icon, box.defaultIndex,
+                         box.escapeAnswer, box.anyKeyCloses());
     runModal(window, [&answer] { return answer >= 0; });
     loop_.forget(listener);
     page::RemoveElement(window);

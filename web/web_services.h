@@ -67,17 +67,4 @@ class WebServices : public Services {
     std::map<const Form*, WindowView*> windows_;
 };
 
-// A message box's buttons for its style: the captions in the game's order and the answer each
-// gives, which one is the default, and the answer of a box closed without a button.
-struct BoxButtons {
-    struct Choice {
-        const char* caption;
-        int answer;
-    };
-    std::vector<Choice> choices;
-    int defaultIndex = 0;
-    int escapeAnswer = 0;
-};
-BoxButtons ButtonsOfStyle(int style);
-
 }  // namespace rw::web

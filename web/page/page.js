@@ -1226,8 +1226,9 @@
   }
 
   async function start() {
-    const fonts = ['normal', 'bold'].flatMap((weight) =>
-      ['"Rillowen Sans"', '"Rillowen Mono"'].map((family) => document.fonts.load(weight + ' 12px ' + family)));
+    // The faces the game draws with (game.css): plain and bold sans, bold fixed pitch.
+    const fonts = ['12px "Rillowen Sans"', 'bold 12px "Rillowen Sans"', 'bold 12px "Rillowen Mono"']
+      .map((font) => document.fonts.load(font));
     const [owns] = await Promise.all([claimGame(), ...fonts]);
     ownsGame = owns;
     window.Module = {

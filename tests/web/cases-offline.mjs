@@ -1,0 +1,217 @@
+// Phones and offline play: the game under a finger in a phone's screen, both ways up, and the
+// page starting again from its worker with the network gone.
+import assert from 'node:assert/strict';
+import { readdirSync, statSync } from 'node:fs';
+
+const SITE = new URL('../../build/web/site/', import.meta.url);
+// The board's cells in the game's pixels, and the board canvas's width.
+const BOARD = { left: 75, top: 30, cell: 50, columns: 10, rows: 7, width: 587 };
+const PHONES = [
+  { name: 'upright', width: 390, height: 844 },
+  { name: 'on its side', width: 844, height: 390 },
+];
+
+// A fresh context that looks like a phone: a touch screen, a small viewport, dense pixels.
+async function phonePage(page, screen) {
+  const context = await page.context().browser().newContext({
+    viewport: { width: screen.width, height: screen.height },
+    hasTouch: true, isMobile: true, deviceScaleFactor: 2,
+  });
+  const phone = await context.newPage();
+  const errors = [];
+  phone.on('pageerror', (e) => errors.push(e.message));
+  await phone.goto(page.url());
+  return { context, phone, errors };
+}
+
+// Counts the board's cells that are mostly grass and finds the source (water blue at a centre).
+async function boardState(page) {
+  return page.evaluate((board) => {
+    const canvas = document.querySelector('#game-window canvas.rw-board');
+    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const rgb = (x, y) => {
+      const i = (y * canvas.width + x) * 4;
+      return [data[i], data[i + 1], data[i + 2]].join();
+    };
+    const grass = [];
+    let source = null;
+    for (let r = 0; r < board.rows; ++r)
+      for (let c = 0; c < board.columns; ++c) {
+        const x0 = board.left + c * board.cell, y0 = board.top + r * board.cell;
+        let green = 0;
+        for (let y = y0; y < y0 + board.cell; ++y)
+          for (let x = x0; x < x0 + board.cell; ++x) if (rgb(x, y) === '0,128,0') ++green;
+        if (green * 2 > board.cell * board.cell) grass.push({ column: c, row: r });
+        if (rgb(x0 + board.cell / 2, y0 + board.cell / 2) === '0,0,255') source = { column: c, row: r };
+      }
+    return { grass, source };
+  }, BOARD);
+}
+
+// Where a cell's centre is on the screen.
+async function cellOnScreen(page, column, row) {
+  const box = await page.locator('#game-window canvas.rw-board').boundingBox();
+  const scale = box.width / BOARD.width;
+  return {
+    x: box.x + (BOARD.left + (column + 0.5) * BOARD.cell) * scale,
+    y: box.y + (BOARD.top + (row + 0.5) * BOARD.cell) * scale,
+  };
+}
+
+// A grass cell well away from the source, where a piece may be laid.
+function freeCell(state) {
+  return state.grass.find((c) => !state.source ||
+    Math.abs(c.column - state.source.column) + Math.abs(c.row - state.source.row) > 2);
+}
+
+// The splash taken away by a tap (or a click, without a touch screen), then F2.
+async function startLevelByTouch(phone, how = 'tap') {
+  await openGame(phone, how);
+  await phone.keyboard.press('F2');
+  await phone.waitForFunction(() => document.title.length > 0);
+  await phone.waitForTimeout(500);
+}
+
+async function openGame(phone, how) {
+  await phone.waitForSelector('.rw-window:not(#game-window) canvas.rw-picture', { state: 'visible' });
+  await phone.waitForTimeout(300);
+  await phone.locator('.rw-window:not(#game-window)').first()[how]();
+  await phone.waitForSelector('#game-window', { state: 'visible' });
+}
+
+// A finger held on a point for `ms` milliseconds, then lifted.
+async function hold(phone, point, ms) {
+  const session = await phone.context().newCDPSession(phone);
+  const touch = { x: point.x, y: point.y, id: 1 };
+  await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [touch] });
+  await phone.waitForTimeout(ms);
+  await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await session.detach();
+}
+
+async function gameWindowInside(phone, screen) {
+  const box = await phone.locator('#game-window').boundingBox();
+  assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width + 0.5 &&
+    box.y + box.height <= screen.height + 0.5,
+  `the game window ${JSON.stringify(box)} lies inside ${screen.width}x${screen.height}`);
+  return box;
+}
+
+// Every file of the built site but the worker itself, as the worker names them.
+function siteFiles(folder = SITE, prefix = '') {
+  return readdirSync(folder).flatMap((name) => {
+    const path = new URL(name, folder);
+    if (statSync(path).isDirectory()) return siteFiles(new URL(name + '/', folder), prefix + name + '/');
+    return prefix + name === 'sw.js' ? [] : [prefix + name];
+  }).sort();
+}
+
+async function workerInCharge(page) {
+  await page.waitForFunction(async () => {
+    const ready = await navigator.serviceWorker.ready;
+    return ready.active && ready.active.state === 'activated' && navigator.serviceWorker.controller;
+  }, null, { timeout: 20000 });
+}
+
+export const cases = PHONES.map((screen) => ({
+  name: `on a phone held ${screen.name} the game fits the screen and a tap lays a piece`,
+  run: async ({ page }) => {
+    const { context, phone, errors } = await phonePage(page, screen);
+    try {
+      await startLevelByTouch(phone);
+      const box = await gameWindowInside(phone, screen);
+      assert.ok(box.width >= screen.width - 1 || box.height >= screen.height - 50,
+        'the game fills the screen one way');
+      assert.equal(await phone.locator('#game-window canvas.rw-board')
+        .evaluate((c) => getComputedStyle(c).imageRendering), 'auto', 'a shrunk game is smoothed');
+      const before = await boardState(phone);
+      assert.equal(before.grass.length, 69);
+      const target = freeCell(before);
+      const point = await cellOnScreen(phone, target.column, target.row);
+      await phone.touchscreen.tap(point.x, point.y);
+      await phone.waitForTimeout(800);
+      const after = await boardState(phone);
+      assert.equal(after.grass.length, 68, 'one piece laid');
+      assert.ok(!after.grass.some((c) => c.column === target.column && c.row === target.row),
+        'on the tapped cell');
+      assert.equal(await phone.locator('.rw-menu').count(), 0, 'a tap opens no pop-up');
+      assert.deepEqual(errors, []);
+    } finally {
+      await context.close();
+    }
+  },
+})).concat([
+  {
+    name: 'on a phone a long press on the board opens the pop-up and lays nothing',
+    run: async ({ page }) => {
+      const { context, phone } = await phonePage(page, PHONES[0]);
+      try {
+        await startLevelByTouch(phone);
+        const before = await boardState(phone);
+        const target = freeCell(before);
+        await hold(phone, await cellOnScreen(phone, target.column, target.row), 150);
+        await phone.waitForTimeout(600);
+        assert.equal(await phone.locator('.rw-menu').count(), 0, 'a short touch is no long press');
+        assert.equal((await boardState(phone)).grass.length, 68, 'a short touch is a tap');
+        const other = freeCell(await boardState(phone));
+        await hold(phone, await cellOnScreen(phone, other.column, other.row), 800);
+        const menu = phone.locator('.rw-menu');
+        await menu.waitFor({ state: 'visible' });
+        assert.match(await menu.textContent(), /New Game/);
+        await phone.waitForTimeout(400);
+        assert.equal((await boardState(phone)).grass.length, 68, 'the long press laid nothing');
+        // A tap on one of its commands runs it: Pause brings its box.
+        await phone.locator('.rw-menu .rw-item', { hasText: 'Pause' }).tap();
+        await phone.waitForSelector('.rw-dialog:visible', { hasText: 'GAME PAUSED' });
+      } finally {
+        await context.close();
+      }
+    },
+  },
+  {
+    name: 'menus and page buttons are a finger wide on a touch screen and unchanged with a mouse',
+    run: async ({ page }) => {
+      const heights = async (p) => p.evaluate(() => {
+        const height = (sel) => document.querySelector(sel).getBoundingClientRect().height;
+        return { bar: height('.rw-menubar'), button: height('#save-settings') };
+      });
+      await openGame(page, 'click');
+      const desk = await heights(page);
+      assert.ok(desk.bar < 30 && desk.button < 30, `desktop sizes kept: ${JSON.stringify(desk)}`);
+      const { context, phone } = await phonePage(page, PHONES[0]);
+      try {
+        await startLevelByTouch(phone);
+        const touch = await heights(phone);
+        assert.ok(touch.bar >= 40 && touch.button >= 40, `finger sizes: ${JSON.stringify(touch)}`);
+        await phone.locator('.rw-menubar > div', { hasText: 'Game' }).tap();
+        const rows = await phone.locator('.rw-menu .rw-item').evaluateAll((items) =>
+          items.map((i) => i.getBoundingClientRect().height));
+        assert.ok(rows.length > 0 && rows.every((h) => h >= 40), `menu rows ${rows}`);
+      } finally {
+        await context.close();
+      }
+    },
+  },
+  {
+    name: 'the worker keeps every file of the site and the page plays again offline',
+    run: async ({ page, context }) => {
+      await workerInCharge(page);
+      const kept = await page.evaluate(async () => {
+        const names = (await caches.keys()).filter((n) => n !== 'rillowen-pages');
+        const cache = await caches.open(names[0]);
+        const base = new URL('.', location.href).href;
+        return { names, files: (await cache.keys()).map((r) => r.url.slice(base.length)).sort() };
+      });
+      assert.equal(kept.names.length, 1, 'one version cached');
+      assert.deepEqual(kept.files, siteFiles());
+      await context.setOffline(true);
+      const response = await page.reload();
+      assert.ok(response.fromServiceWorker(), 'the page came from the worker');
+      await startLevelByTouch(page, 'click');
+      const state = await boardState(page);
+      assert.equal(state.grass.length, 69);
+      assert.ok(state.source, 'a level with its source');
+      await context.setOffline(false);
+    },
+  },
+]);

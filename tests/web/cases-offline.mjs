@@ -1,9 +1,14 @@
 // Phones and offline play: the game under a finger in a phone's screen, both ways up, and the
 // page starting again from its worker with the network gone.
 import assert from 'node:assert/strict';
-import { readdirSync, statSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { appendFileSync, cpSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
-const SITE = new URL('../../build/web/site/', import.meta.url);
+const ROOT = new URL('../../', import.meta.url);
+const SITE = new URL('build/web/site/', ROOT);
 // The board's cells in the game's pixels, and the board canvas's width.
 const BOARD = { left: 75, top: 30, cell: 50, columns: 10, rows: 7, width: 587 };
 const PHONES = [
@@ -106,11 +111,47 @@ function siteFiles(folder = SITE, prefix = '') {
   }).sort();
 }
 
+// A copy of the built site served on a port of its own, so a case can build it anew: change a
+// file and write the worker again as the build does.
+async function servedCopy() {
+  const folder = mkdtempSync(join(tmpdir(), 'rillowen-site-'));
+  cpSync(fileURLToPath(SITE), folder, { recursive: true });
+  const server = spawn('python3', [fileURLToPath(new URL('scripts/serve_site.py', ROOT)), folder, '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const url = await new Promise((resolve, reject) => {
+    server.stdout.once('data', (d) => resolve(String(d).trim()));
+    server.once('exit', () => reject(new Error('the copy of the site was not served')));
+  });
+  const rebuild = (file, added) => {
+    appendFileSync(join(folder, file), added);
+    execFileSync('cmake', ['-DSITE=' + folder,
+      '-DTEMPLATE=' + fileURLToPath(new URL('web/page/sw.js', ROOT)),
+      '-P', fileURLToPath(new URL('web/site_worker.cmake', ROOT))]);
+  };
+  const close = () => {
+    server.kill();
+    rmSync(folder, { recursive: true, force: true });
+  };
+  return { url, rebuild, close };
+}
+
+// The names of the versions' caches and what the page gets for a file of the site.
+async function cachedVersions(page) {
+  return page.evaluate(async () => (await caches.keys()).filter((n) => n !== 'rillowen-pages').sort());
+}
+
+// Asks the page until `test` (which may wait on promises) holds.
+async function until(page, test, what) {
+  for (const start = Date.now(); Date.now() - start < 20000; await page.waitForTimeout(100))
+    if (await page.evaluate(test)) return;
+  throw new Error('timed out waiting until ' + what);
+}
+
 async function workerInCharge(page) {
-  await page.waitForFunction(async () => {
+  await until(page, async () => {
     const ready = await navigator.serviceWorker.ready;
-    return ready.active && ready.active.state === 'activated' && navigator.serviceWorker.controller;
-  }, null, { timeout: 20000 });
+    return ready.active.state === 'activated' && !!navigator.serviceWorker.controller;
+  }, 'the worker is in charge');
 }
 
 export const cases = PHONES.map((screen) => ({
@@ -214,4 +255,39 @@ export const cases = PHONES.map((screen) => ({
       await context.setOffline(false);
     },
   },
+  {
+    name: 'a new build is fetched into a new cache, an open page keeps its own until it reloads',
+    run: async ({ page }) => {
+      const site = await servedCopy();
+      const context = await page.context().browser().newContext();
+      try {
+        const open = await context.newPage();
+        await open.goto(site.url);
+        await workerInCharge(open);
+        const css = () => open.evaluate(async () => (await fetch('game.css')).text());
+        const first = await cachedVersions(open);
+        assert.equal(first.length, 1);
+        const marker = '\n/* the next build */\n';
+        site.rebuild('game.css', marker);
+        await open.evaluate(async () => (await navigator.serviceWorker.ready).update());
+        await until(open, async () => {
+          const ready = await navigator.serviceWorker.ready;
+          return !ready.installing && !ready.waiting && ready.active.state === 'activated';
+        }, 'the new worker takes over');
+        const both = await cachedVersions(open);
+        assert.equal(both.length, 2, 'a second version beside the first');
+        assert.ok(both.includes(first[0]));
+        assert.ok(!(await css()).includes(marker), 'the open page still gets its own build');
+        await open.reload();
+        await until(open, async () => (await caches.keys()).length === 2, 'the old cache is gone');
+        assert.ok((await css()).includes(marker), 'the reloaded page gets the new build');
+        assert.deepEqual(await cachedVersions(open), both.filter((n) => n !== first[0]),
+          'the old version is gone once no page uses it');
+      } finally {
+        await context.close();
+        site.close();
+      }
+    },
+  },
 ]);
+

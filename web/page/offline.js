@@ -6,6 +6,7 @@
 (function () {
   if (!window.isSecureContext || !('serviceWorker' in navigator)) return;
   window.addEventListener('load', () => {
+    if (navigator.serviceWorker.controller) navigator.serviceWorker.controller.postMessage('loaded');
     navigator.serviceWorker.register('sw.js').catch((e) => {
       console.warn('The page will not play offline: ' + e.message);
     });

@@ -23,11 +23,22 @@ self.addEventListener('install', (event) => {
 });
 
 self.addEventListener('activate', (event) => {
-  event.waitUntil(forgetClosedPages().then(() => self.clients.claim()));
+  event.waitUntil(adoptPages().then(forgetClosedPages).then(() => self.clients.claim()));
 });
 
-// Drops the records of pages that have gone and every cache no open page still uses.
+// Open pages that no worker served (the first visit, a reload past the worker) came from the
+// network, from the build this worker was just fetched with: they keep this version.
+async function adoptPages() {
+  const pages = await caches.open(PAGES);
+  for (const client of await self.clients.matchAll({ includeUncontrolled: true })) {
+    if (!(await pages.match(pageKey(client.id)))) await pages.put(pageKey(client.id), new Response(CACHE));
+  }
+}
+
+// Drops the records of pages that have gone and every cache no open page still uses. A newer
+// worker on its way does that itself once it takes over: its cache is not this one's to drop.
 async function forgetClosedPages() {
+  if (self.registration.installing || self.registration.waiting) return;
   const open = new Set((await self.clients.matchAll({ includeUncontrolled: true })).map((c) => c.id));
   const pages = await caches.open(PAGES);
   const used = new Set([CACHE]);
@@ -63,6 +74,12 @@ async function answer(event) {
   }
   return kept || fetch(request);
 }
+
+// A page that has loaded says so: the page it replaced has gone, and with it perhaps the last
+// use of an older version's cache.
+self.addEventListener('message', (event) => {
+  if (event.data === 'loaded') event.waitUntil(forgetClosedPages());
+});
 
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);

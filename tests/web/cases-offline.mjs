@@ -203,7 +203,11 @@ export const cases = PHONES.map((screen) => ({
         assert.equal((await boardState(phone)).grass.length, 68, 'the long press laid nothing');
         // A tap on one of its commands runs it: Pause brings its box.
         await phone.locator('.rw-menu .rw-item', { hasText: 'Pause' }).tap();
-        await phone.waitForSelector('.rw-dialog:visible', { hasText: 'GAME PAUSED' });
+        const box = phone.locator('.rw-dialog:visible', { hasText: 'GAME PAUSED' });
+        await box.waitFor();
+        // The modal box takes a tap: its button closes it.
+        await box.locator('button:not([title])').first().tap();
+        await box.waitFor({ state: 'hidden' });
       } finally {
         await context.close();
       }
@@ -289,5 +293,41 @@ export const cases = PHONES.map((screen) => ({
       }
     },
   },
-]);
-
+].concat([
+  {
+    what: 'System Info in the About box',
+    open: async (page) => {
+      await page.locator('.rw-menubar > div', { hasText: 'Help' }).click();
+      await page.locator('.rw-menu .rw-item', { hasText: 'About' }).click();
+      await page.locator('.rw-dialog:visible .rw-button', { hasText: 'System Info' }).click();
+    },
+    title: 'Vendel Games - Rillowen',
+    text: 'System Information Is Unavailable At This Time',
+  },
+  {
+    what: 'the Vendel Games Web command',
+    // The companion browser registered by another installation: the command is enabled.
+    settings: '[VENDEL GAMES - Web Browser]\r\nPath=C:\\VENDEL\r\n',
+    open: async (page) => {
+      await page.locator('.rw-menubar > div', { hasText: 'Options' }).click();
+      await page.locator('.rw-menu .rw-item', { hasText: 'Vendel Games Web' }).click();
+    },
+    title: 'Vendel Games Web Browser',
+    text: 'Vendel Games Web Browser has been moved or deleted !!\n\nRun from Start Menu Icon or ' +
+      'reinstall Vendel Games Web\nBrowser to reinitiate.',
+  },
+].map((program) => ({
+  name: `${program.what} says the program cannot start, and a click closes the box`,
+  init: program.settings ? `localStorage.setItem('vendelgames.ini', ${JSON.stringify(program.settings)})`
+    : undefined,
+  run: async ({ page }) => {
+    await openGame(page, 'click');
+    await program.open(page);
+    const box = page.locator('.rw-dialog:visible', { hasText: program.text.split('\n')[0] });
+    await box.waitFor();
+    assert.equal(await box.locator('.rw-title span').textContent(), program.title);
+    assert.equal(await box.locator('.rw-box-text').textContent(), program.text);
+    await box.locator('.rw-box-buttons button', { hasText: 'OK' }).click();
+    await box.waitFor({ state: 'hidden' });
+  },
+}))));

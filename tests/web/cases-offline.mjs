@@ -94,11 +94,11 @@ async function hold(phone, point, ms) {
   await session.detach();
 }
 
-async function gameWindowInside(phone, screen) {
-  const box = await phone.locator('#game-window').boundingBox();
+async function whollyInside(phone, selector, screen) {
+  const box = await phone.locator(selector).boundingBox();
   assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= screen.width + 0.5 &&
     box.y + box.height <= screen.height + 0.5,
-  `the game window ${JSON.stringify(box)} lies inside ${screen.width}x${screen.height}`);
+  `${selector} at ${JSON.stringify(box)} lies inside ${screen.width}x${screen.height}`);
   return box;
 }
 
@@ -160,7 +160,7 @@ export const cases = PHONES.map((screen) => ({
     const { context, phone, errors } = await phonePage(page, screen);
     try {
       await startLevelByTouch(phone);
-      const box = await gameWindowInside(phone, screen);
+      const box = await whollyInside(phone, '#game-window', screen);
       assert.ok(box.width >= screen.width - 1 || box.height >= screen.height - 50,
         'the game fills the screen one way');
       assert.equal(await phone.locator('#game-window canvas.rw-board')
@@ -176,6 +176,10 @@ export const cases = PHONES.map((screen) => ({
       assert.ok(!after.grass.some((c) => c.column === target.column && c.row === target.row),
         'on the tapped cell');
       assert.equal(await phone.locator('.rw-menu').count(), 0, 'a tap opens no pop-up');
+      // A window of the game larger than the screen shrinks to fit too.
+      await phone.keyboard.press('F12');
+      await phone.waitForSelector('.rw-dialog:visible', { hasText: 'About' });
+      await whollyInside(phone, '.rw-dialog:visible', screen);
       assert.deepEqual(errors, []);
     } finally {
       await context.close();

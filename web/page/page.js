@@ -248,7 +248,8 @@
       const view = viewSize();
       const frame = win.kind === GAME_WINDOW ? win.menubar.offsetHeight || 23
         : win.title ? (win.title.parentNode.offsetHeight || 24) + 2 : 0;
-      const fit = Math.min(view.width / win.width, (view.height - frame) / win.height);
+      const border = win.kind === DIALOG ? 2 : 0;
+      const fit = Math.min((view.width - border) / win.width, (view.height - frame) / win.height);
       const scale = fit >= 1 ? (win.kind === GAME_WINDOW ? Math.floor(fit) : 1) : Math.max(fit, 0.1);
       if (scale !== win.scale) {
         win.scale = scale;

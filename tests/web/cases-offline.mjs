@@ -218,6 +218,23 @@ export const cases = PHONES.map((screen) => ({
     },
   },
   {
+    name: 'turning a phone fits the game to the screen again',
+    run: async ({ page }) => {
+      const { context, phone } = await phonePage(page, PHONES[0]);
+      try {
+        await startLevelByTouch(phone);
+        const upright = await whollyInside(phone, '#game-window', PHONES[0]);
+        await phone.setViewportSize({ width: PHONES[1].width, height: PHONES[1].height });
+        await phone.waitForTimeout(300);
+        const turned = await whollyInside(phone, '#game-window', PHONES[1]);
+        // Upright the width bounds it; on its side the height does, and that leaves it more room.
+        assert.ok(turned.width > upright.width + 20, `grown from ${upright.width} to ${turned.width}`);
+      } finally {
+        await context.close();
+      }
+    },
+  },
+  {
     name: 'menus and page buttons are a finger wide on a touch screen and unchanged with a mouse',
     run: async ({ page }) => {
       const heights = async (p) => p.evaluate(() => {

@@ -19,6 +19,7 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         ".html": "text/html",
         ".ttf": "font/ttf",
         ".ini": "text/plain",
+        ".webmanifest": "application/manifest+json",
     }
 
     def log_message(self, format, *args):

@@ -23,7 +23,7 @@ launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DRILLOWEN_GUI=OFF -DRILLOWEN_TESTS=OFF -DRILLOWEN_BENCH=OFF "${launcher[@]}"
-cmake --build "$build" -j2 --target rillowen_web
+cmake --build "$build" -j2 --target rillowen_offline
 site="$build/site"
 echo "Built: $site"
 [ $build_only = 1 ] && exit 0

@@ -163,7 +163,8 @@ export const cases = [
       await banner.waitFor({ timeout: 15000 });
       assert.ok(await page.locator('#curtain').isVisible(), 'the banner is modal');
       const under = await readCells(page);
-      await clickCell(page, 0, 0);
+      // The bottom-right cell: the banner itself covers the board's top left and takes a click.
+      await clickCell(page, 9, 6);
       await page.waitForTimeout(400);
       assert.deepEqual(await readCells(page), under, 'the board is unchanged');
       await page.keyboard.press('Enter');

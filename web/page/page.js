@@ -241,18 +241,22 @@
   page.viewWidth = () => viewSize().width;
   page.viewHeight = () => viewSize().height;
 
-  // The game window shows the game at the largest whole scale that fits the page.
+  // The game window shows the game at the largest whole scale that fits the page, sharp; on a
+  // page smaller than the game (a phone) the game and its windows shrink to fit, smoothed.
   function layoutWindow(win) {
-    if (win.kind === GAME_WINDOW) {
+    if (win.width > 0 && win.height > 0) {
       const view = viewSize();
-      const menuHeight = win.menubar.offsetHeight || 23;
-      const fit = Math.min(view.width / win.width, (view.height - menuHeight) / win.height);
-      const scale = Math.max(1, Math.floor(fit));
+      const frame = win.kind === GAME_WINDOW ? win.menubar.offsetHeight || 23
+        : win.title ? (win.title.parentNode.offsetHeight || 24) + 2 : 0;
+      const border = win.kind === DIALOG ? 2 : 0;
+      const fit = Math.min((view.width - border) / win.width, (view.height - frame) / win.height);
+      const scale = fit >= 1 ? (win.kind === GAME_WINDOW ? Math.floor(fit) : 1) : Math.max(fit, 0.1);
       if (scale !== win.scale) {
         win.scale = scale;
         for (const [, element] of elements) if (element.window === win) drawElement(element);
       }
       win.body.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+      win.body.classList.toggle('rw-smooth', scale < 1);
     }
     win.client.style.width = win.width * win.scale + 'px';
     win.client.style.height = win.height * win.scale + 'px';

@@ -1,0 +1,23 @@
+# Writes SITE/sw.js from TEMPLATE: the list of the site's files (every file but the worker) and
+# the site's version, the start of a SHA-256 over their names and contents.
+# cmake -DSITE=folder -DTEMPLATE=sw.js -P site_worker.cmake
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(summary "")
+set(names "")
+foreach(name IN LISTS files)
+  if(name MATCHES "['\\\\\n]")
+    message(FATAL_ERROR "A site file's name the worker cannot list: ${name}")
+  endif()
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND summary "${name} ${hash}\n")
+  if(names)
+    string(APPEND names ", ")
+  endif()
+  string(APPEND names "'${name}'")
+endforeach()
+string(SHA256 version "${summary}")
+string(SUBSTRING ${version} 0 16 SITE_VERSION)
+set(SITE_FILES ${names})
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)

@@ -1228,7 +1228,7 @@
   async function start() {
     const fonts = ['normal', 'bold'].flatMap((weight) =>
       ['"Rillowen Sans"', '"Rillowen Mono"'].map((family) => document.fonts.load(weight + ' 12px ' + family)));
-    const [owns] = await Promise.all([claimGame(), ...fonts]);
+    const [owns] = await Promise.all([claimGame(), ...fonts, window.rillowenSound.ready]);
     ownsGame = owns;
     window.Module = {
       page: page,

@@ -130,8 +130,9 @@ export const cases = [
     name: 'sound: F9 plays the title song from its start while the words are shown, in time',
     init: recordSources,
     run: async ({ page }) => {
-      const { 'Rillowen.mp3': title } = await durations(page);
+      // The splash closes by itself after a while: the game is opened before anything else.
       await openGame(page);
+      const { 'Rillowen.mp3': title } = await durations(page);
       const before = (await sources(page)).length;
       await page.keyboard.press('F9');
       await page.waitForSelector('.rw-dialog:visible', { hasText: 'Chorus' });

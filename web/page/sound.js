@@ -158,7 +158,8 @@ window.rillowenSound = (function () {
       return !!Context;
     },
     playEffect(name) {
-      if (!context) return;
+      // Until the browser lets the page sound, an effect is not heard later either.
+      if (!context || context.state !== 'running') return;
       const buffer = effects.get(name.toLowerCase());
       if (!buffer) return;
       // The effect still sounding fades out while the next one starts.

@@ -60,7 +60,7 @@ class Sequencer : public QObject {
     void shutdown();
 
     // Position units per quarter note.
-    static constexpr int kUnitsPerQuarter = 10;
+    static constexpr int kUnitsPerQuarter = kPositionUnitsPerQuarter;
     // The synthesiser's rate: plenty for the SoundFont's samples, and light on the processor.
     static constexpr int kSampleRateHz = 32000;
 

@@ -9,6 +9,10 @@
 
 namespace rw::qt {
 
+// The music device counts places in a piece in tenths of a quarter note: a place in the tune,
+// whatever its tempo.
+inline constexpr int kPositionUnitsPerQuarter = 10;
+
 struct PieceFacts {
     int division = 0;         // ticks per quarter note
     int length = 0;           // ticks up to the last event of the longest track

@@ -40,6 +40,9 @@ TEST_PACKAGES+=(weston)
 # that cuts it down for the page, and Python to serve the page. The generators it runs are built
 # natively with BUILD_PACKAGES.
 WEB_PACKAGES=(emscripten nodejs node-acorn libgtest-dev libgmock-dev fonts-dejavu-core fonttools python3)
+# The page's songs: the renditions (made with BUILD_PACKAGES' FluidSynth and SoundFont) encoded as
+# MP3.
+WEB_PACKAGES+=(lame)
 # The browser tests: a headless Chromium driven from node (npm comes with node where node is
 # not Debian's own; tests/web/run.sh installs Debian's npm only when there is none).
 WEB_TEST_PACKAGES=(chromium)

@@ -95,16 +95,21 @@ void WebServices::DoEvents() {
 }
 
 int WebServices::WaveOutDeviceCount() {
-    // The page always has the browser's sound output.
-    return 1;
+    return sound_.deviceCount();
 }
 
-void WebServices::PlayWave(const std::string&, int) {}
+void WebServices::PlayWave(const std::string& path, int) {
+    // Every effect plays asynchronously, and a name the page lacks plays nothing.
+    sound_.playWave(path);
+}
 
-void WebServices::SequencerCommand(MMCommand, const std::string&, std::int32_t) {}
+void WebServices::SequencerCommand(MMCommand command, const std::string& fileName,
+                                   std::int32_t from) {
+    sound_.sequencerCommand(command, fileName, from);
+}
 
 std::int32_t WebServices::SequencerPosition() {
-    return 0;
+    return sound_.sequencerPosition();
 }
 
 double WebServices::Rnd() {

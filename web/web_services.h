@@ -7,6 +7,7 @@
 #include <string>
 
 #include "toolkit/services.h"
+#include "web/web_sound.h"
 
 namespace rw::web {
 
@@ -64,6 +65,7 @@ class WebServices : public Services {
 
     GameLoop& loop_;
     ClassicRandom random_;
+    WebSound sound_;
     std::map<const Form*, WindowView*> windows_;
 };
 

@@ -1233,7 +1233,7 @@
     // The faces the game draws with (game.css): plain and bold sans, bold fixed pitch.
     const fonts = ['12px "Rillowen Sans"', 'bold 12px "Rillowen Sans"', 'bold 12px "Rillowen Mono"']
       .map((font) => document.fonts.load(font));
-    const [owns] = await Promise.all([claimGame(), ...fonts]);
+    const [owns] = await Promise.all([claimGame(), ...fonts, window.rillowenSound.ready]);
     ownsGame = owns;
     window.Module = {
       page: page,

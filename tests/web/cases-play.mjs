@@ -2,6 +2,8 @@
 // into, and a game lost on Hard that ends in a Top Ten entry.
 import assert from 'node:assert/strict';
 
+import { canvasDigest } from './cases.mjs';
+
 const WATER = [0, 0, 255];
 const BLACK = [0, 0, 0];
 const BOARD = { left: 75, top: 30, cell: 50, columns: 10, rows: 7, width: 587 };
@@ -34,15 +36,7 @@ async function waterIn(page, x, y) {
   }, { sel: BOARD_CANVAS, x, y, size: BOARD.cell });
 }
 
-async function boardDigest(page) {
-  return page.evaluate((sel) => {
-    const canvas = document.querySelector(sel);
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let h = 0;
-    for (let i = 0; i < data.length; ++i) h = (h * 31 + data[i]) >>> 0;
-    return h;
-  }, BOARD_CANVAS);
-}
+const boardDigest = (page) => canvasDigest(page, BOARD_CANVAS);
 
 // Keeps every label's latest caption and place, by id, as the game sets them.
 async function watchLabels(page) {

@@ -42,7 +42,8 @@ const same = (a, b) => a.every((v, i) => v === b[i]);
 const isGrass = (cell) => cell.grass > 0.5;
 const isSource = (cell) => same(cell.centre, WATER);
 
-async function canvasDigest(page, selector) {
+// A hash of every pixel of the canvas `selector` names: equal digests, an unchanged picture.
+export async function canvasDigest(page, selector) {
   return page.evaluate((sel) => {
     const canvas = document.querySelector(sel);
     const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
